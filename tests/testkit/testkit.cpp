@@ -1,0 +1,38 @@
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QtGlobal>
+
+namespace testkit {
+
+QString fixtureLibrary() { return QString::fromLocal8Bit(qgetenv("LUMORA_FIXTURES")); }
+
+QString systemLibrary() { return QStringLiteral("/usr/share/sword"); }
+
+QString sourceDir() { return QString::fromLocal8Bit(qgetenv("LUMORA_SOURCE_DIR")); }
+
+QString buildDir() { return QString::fromLocal8Bit(qgetenv("LUMORA_BUILD_DIR")); }
+
+QString homeDir() { return QDir::homePath(); }
+
+void useLibraries(const QStringList& folders) {
+    QDir().mkpath(homeDir() + "/.sword");
+    QFile f(homeDir() + "/.sword/sword.conf");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        qFatal("testkit: cannot write sword.conf");
+    QTextStream out(&f);
+    out << "[Install]\n";
+    for (int i = 0; i < folders.size(); ++i)
+        out << (i == 0 ? "DataPath=" : "AugmentPath=") << folders.at(i) << "\n";
+}
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace testkit

@@ -1,0 +1,37 @@
+#ifndef LUMORA_TESTKIT_H
+#define LUMORA_TESTKIT_H
+
+#include <QString>
+#include <QStringList>
+
+/// Helpers shared by the test programs. Every test runs in a fresh HOME
+/// whose .sword/sword.conf names the fixture library (see run-isolated.sh).
+namespace testkit {
+
+/// The folder of the fixture library built by the test build.
+QString fixtureLibrary();
+
+/// The folder of the system's SWORD works installed from Debian packages.
+QString systemLibrary();
+
+/// The source tree and the build tree.
+QString sourceDir();
+QString buildDir();
+
+/// The fresh home folder of this test run.
+QString homeDir();
+
+/// Rewrites $HOME/.sword/sword.conf so that the library reads exactly these
+/// install folders: the first as DataPath, the others as AugmentPath.
+void useLibraries(const QStringList& folders);
+
+/// Runs util::directory::initDirectoryCache() once and fails loudly when it
+/// cannot find the data folders of the build tree.
+bool initDirectories();
+
+/// Reads a whole file as UTF-8, or an empty string.
+QString readFile(const QString& path);
+
+} // namespace testkit
+
+#endif
