@@ -1,0 +1,21 @@
+#include "util/messagehook.h"
+
+#include <QtGlobal>
+
+namespace util {
+
+namespace {
+MessageHook currentHook = nullptr;
+}
+
+void setMessageHook(MessageHook hook) { currentHook = hook; }
+
+int showBackendMessage(MessageKind kind, const QString& title, const QString& text,
+                       int buttons, int defaultButton) {
+    if (currentHook)
+        return currentHook(kind, title, text, buttons, defaultButton);
+    qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    return defaultButton != 0 ? defaultButton : 0x400;
+}
+
+} // namespace util
