@@ -1,0 +1,40 @@
+#ifndef CSWORDVERSEKEY_H
+#define CSWORDVERSEKEY_H
+
+#include "backend/keys/cswordkey.h"
+
+#include <versekey.h>
+
+/// A verse reference in a Bible or commentary. Moves are clamped into the
+/// work's bounds; every change is announced through signaler().
+class CSwordVerseKey : public CSwordKey, public sword::VerseKey {
+public:
+    enum JumpType { UseBook = 0, UseChapter = 1, UseVerse = 2 };
+
+    /// Stands on the first verse of a Bible or commentary.
+    explicit CSwordVerseKey(CSwordModuleInfo* module);
+    CSwordVerseKey(const CSwordVerseKey& copy);
+    CSwordVerseKey(const sword::VerseKey* k, CSwordModuleInfo* module);
+    ~CSwordVerseKey() override;
+
+    QString key() const override;
+    bool key(const QString& newKey) override;
+    bool key(const char* newKey) override;
+    CSwordKey* copy() const override;
+    CSwordModuleInfo* module(CSwordModuleInfo* newModule = nullptr) override;
+    const char* rawKey() const override;
+
+    /// Takes the position of another library verse key.
+    CSwordVerseKey& operator=(const sword::VerseKey& k) override;
+
+    /// Sets the book by name when not empty; returns the current book name,
+    /// or a null string when the key lies outside the work's testaments.
+    QString book(const QString& newBook = QString());
+    bool next(JumpType type = UseVerse);
+    bool previous(JumpType type = UseVerse);
+
+private:
+    void clampInto(bool* result);
+};
+
+#endif
