@@ -1,0 +1,275 @@
+#include "util/directory.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QtGlobal>
+
+#include <cstdlib>
+
+namespace util {
+namespace directory {
+
+namespace {
+
+QDir cachedSwordPathDir;
+QDir cachedIconDir;
+QDir cachedJavascriptDir;
+QDir cachedLicenseDir;
+QDir cachedPicsDir;
+QDir cachedLocaleDir;
+QDir cachedHandbookDir;
+QDir cachedHowtoDir;
+QDir cachedDisplayTemplatesDir;
+QDir cachedUserHomeDir;
+QDir cachedUserBaseDir;
+QDir cachedUserHomeSwordDir;
+QDir cachedUserHomeSwordModsDir;
+QDir cachedUserSessionsDir;
+QDir cachedUserCacheDir;
+QDir cachedUserIndexDir;
+QDir cachedUserDisplayTemplatesDir;
+
+const QString lumoraDirName = QStringLiteral(".lumora");
+const QString swordDirName = QStringLiteral(".sword");
+
+/// Enters sub from base, creating it when missing.
+bool enterOrMake(QDir& dir, const QDir& base, const QString& sub) {
+    dir = base;
+    if (dir.cd(sub))
+        return true;
+    return dir.mkdir(sub) && dir.cd(sub);
+}
+
+bool enterReadable(QDir& dir, const QDir& prefix, const QString& sub) {
+    dir = prefix;
+    return dir.cd(sub) && dir.isReadable();
+}
+
+/// Tries share/lumora/docs/<kind>/<locale>, then its language, then "en/".
+bool enterLocalized(QDir& dir, const QDir& prefix, const QString& kind) {
+    const QString localeName = QLocale::system().name();
+    const QString language = localeName.section('_', 0, 0);
+    const QString base = QStringLiteral("share/lumora/docs/") + kind + '/';
+    for (const QString& sub : {base + localeName, base + language, base + QStringLiteral("en/")}) {
+        dir = prefix;
+        if (dir.cd(sub))
+            return true;
+    }
+    return false;
+}
+
+QFileInfoList entries(const QString& dir, QDir::Filters filters) {
+    return QDir(dir).entryInfoList(filters | QDir::NoDotAndDotDot);
+}
+
+quint64 dirSize(const QString& dir, QSet<QString>& onPath) {
+    QFileInfo info(dir);
+    if (!info.isDir())
+        return 0;
+    const QString canonical = info.canonicalFilePath();
+    if (onPath.contains(canonical))
+        return 0;
+    onPath.insert(canonical);
+    quint64 total = 0;
+    for (const QFileInfo& f : entries(dir, QDir::Files))
+        total += static_cast<quint64>(f.size());
+    for (const QFileInfo& d : entries(dir, QDir::Dirs))
+        total += dirSize(d.absoluteFilePath(), onPath);
+    onPath.remove(canonical);
+    return total;
+}
+
+void copyTree(const QString& src, const QString& dest, QSet<QString>& onPath) {
+    const QString canonical = QFileInfo(src).canonicalFilePath();
+    if (canonical.isEmpty() || onPath.contains(canonical))
+        return;
+    onPath.insert(canonical);
+    for (const QFileInfo& f : entries(src, QDir::Files)) {
+        const QString target = dest + '/' + f.fileName();
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            QFile::remove(target);
+        QFile::copy(src + '/' + f.fileName(), target);
+    }
+    for (const QFileInfo& d : entries(src, QDir::Dirs)) {
+        const QString target = dest + '/' + d.fileName();
+        if (!QFileInfo(target).isDir())
+            QDir().mkdir(target);
+        copyTree(src + '/' + d.fileName(), target, onPath);
+    }
+    onPath.remove(canonical);
+}
+
+} // namespace
+
+bool initDirectoryCache() {
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QDir prefix(QDir(appDir).absolutePath());
+    if (!prefix.cdUp()) {
+        qWarning() << "Cannot cd up from directory " << appDir;
+        return false;
+    }
+
+    cachedSwordPathDir = QDir();
+    if (qEnvironmentVariableIsSet("SWORD_PATH")) {
+        cachedSwordPathDir = QDir(QString::fromLocal8Bit(qgetenv("SWORD_PATH")));
+        // The library starts later and must find the variable empty.
+        static char emptySwordPath[] = "SWORD_PATH=";
+        putenv(emptySwordPath);
+    }
+
+    if (!enterReadable(cachedIconDir, prefix, QStringLiteral("share/lumora/icons"))) {
+        qWarning() << "Cannot find icon directory relative to" << appDir;
+        return false;
+    }
+    if (!enterReadable(cachedJavascriptDir, prefix, QStringLiteral("share/lumora/javascript"))) {
+        qWarning() << "Cannot find javascript directory relative to" << appDir;
+        return false;
+    }
+    if (!enterReadable(cachedLicenseDir, prefix, QStringLiteral("share/lumora/license"))) {
+        qWarning() << "Cannot find license directory relative to" << appDir;
+        return false;
+    }
+    if (!enterReadable(cachedPicsDir, prefix, QStringLiteral("share/lumora/pics"))) {
+        qWarning() << "Cannot find pictures directory relative to" << appDir;
+        return false;
+    }
+    cachedLocaleDir = prefix;
+    if (!cachedLocaleDir.cd(QStringLiteral("share/lumora/locale"))) {
+        qWarning() << "Cannot find locale directory relative to" << appDir;
+        return false;
+    }
+    if (!enterLocalized(cachedHandbookDir, prefix, QStringLiteral("handbook"))) {
+        qWarning() << "Cannot find handbook directory relative to" << appDir;
+        return false;
+    }
+    if (!enterLocalized(cachedHowtoDir, prefix, QStringLiteral("howto"))) {
+        qWarning() << "Cannot find howto directory relative to" << appDir;
+        return false;
+    }
+    cachedDisplayTemplatesDir = prefix;
+    if (!cachedDisplayTemplatesDir.cd(QStringLiteral("share/lumora/display-templates/"))) {
+        qWarning() << "Cannot find display template directory relative to" << appDir;
+        return false;
+    }
+
+    cachedUserHomeDir = QDir(QString::fromLocal8Bit(qgetenv("HOME")));
+
+    if (!enterOrMake(cachedUserBaseDir, cachedUserHomeDir, lumoraDirName)) {
+        qWarning() << "Could not create user setting directory.";
+        return false;
+    }
+    if (!enterOrMake(cachedUserHomeSwordDir, cachedUserHomeDir, swordDirName)) {
+        qWarning().nospace() << "Could not create user home " << swordDirName << " directory.";
+        return false;
+    }
+    if (!enterOrMake(cachedUserHomeSwordModsDir, cachedUserHomeSwordDir, QStringLiteral("mods.d"))) {
+        qWarning().nospace() << "Could not create user home " << swordDirName << " mods.d directory.";
+        return false;
+    }
+    if (!enterOrMake(cachedUserSessionsDir, cachedUserBaseDir, QStringLiteral("sessions"))) {
+        qWarning() << "Could not create user sessions directory.";
+        return false;
+    }
+    if (!enterOrMake(cachedUserCacheDir, cachedUserBaseDir, QStringLiteral("cache"))) {
+        qWarning() << "Could not create user cache directory.";
+        return false;
+    }
+    if (!enterOrMake(cachedUserIndexDir, cachedUserBaseDir, QStringLiteral("indices")))
+        qWarning() << "Could not create user indices directory.";
+    if (!enterOrMake(cachedUserDisplayTemplatesDir, cachedUserBaseDir,
+                     QStringLiteral("display-templates")))
+        qWarning() << "Could not create user display templates directory.";
+    return true;
+}
+
+const QDir& getSwordPathDir() { return cachedSwordPathDir; }
+const QDir& getIconDir() { return cachedIconDir; }
+const QDir& getJavascriptDir() { return cachedJavascriptDir; }
+const QDir& getLicenseDir() { return cachedLicenseDir; }
+const QDir& getPicsDir() { return cachedPicsDir; }
+const QDir& getLocaleDir() { return cachedLocaleDir; }
+const QDir& getHandbookDir() { return cachedHandbookDir; }
+const QDir& getHowtoDir() { return cachedHowtoDir; }
+const QDir& getDisplayTemplatesDir() { return cachedDisplayTemplatesDir; }
+const QDir& getUserHomeDir() { return cachedUserHomeDir; }
+const QDir& getUserBaseDir() { return cachedUserBaseDir; }
+const QDir& getUserHomeSwordDir() { return cachedUserHomeSwordDir; }
+const QDir& getUserHomeSwordModsDir() { return cachedUserHomeSwordModsDir; }
+const QDir& getUserSessionsDir() { return cachedUserSessionsDir; }
+const QDir& getUserCacheDir() { return cachedUserCacheDir; }
+const QDir& getUserIndexDir() { return cachedUserIndexDir; }
+const QDir& getUserDisplayTemplatesDir() { return cachedUserDisplayTemplatesDir; }
+
+const QIcon& getIcon(const QString& name) {
+    static QHash<QString, QIcon> iconCache;
+    static const QIcon nullIcon;
+
+    QString plainName = name;
+    if (plainName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        plainName.chop(4);
+
+    auto it = iconCache.constFind(plainName);
+    if (it != iconCache.constEnd())
+        return *it;
+
+    const QString base = cachedIconDir.canonicalPath() + '/' + plainName;
+    for (const QString& ext : {QStringLiteral(".svg"), QStringLiteral(".png")}) {
+        if (QFileInfo(base + ext).isFile())
+            return *iconCache.insert(plainName, QIcon(base + ext));
+    }
+    const QString lastTried = base + QStringLiteral(".png");
+    if (plainName != QLatin1String("default")) {
+        qWarning() << "Cannot find icon file" << lastTried << ", using default icon.";
+        return getIcon(QStringLiteral("default"));
+    }
+    qWarning() << "Cannot find default icon" << lastTried << ", using null icon.";
+    return nullIcon;
+}
+
+void removeRecursive(const QString& dir) {
+    if (dir.isEmpty())
+        return;
+    const QFileInfo info(dir);
+    if (info.isSymLink()) {
+        QFile::remove(dir);
+        return;
+    }
+    if (!info.isDir())
+        return;
+    const QDir d(dir);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System;
+    for (const QFileInfo& entry : entries(dir, all)) {
+        if (entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath()); // the link, not its target
+        else if (entry.isDir()) {
+            if (!entry.isHidden())
+                removeRecursive(entry.absoluteFilePath());
+        } else if (entry.isFile())
+            QFile::remove(entry.absoluteFilePath());
+    }
+    QDir().rmdir(d.absolutePath());
+}
+
+quint64 getDirSizeRecursive(const QString& dir) {
+    QSet<QString> onPath;
+    return dirSize(dir, onPath);
+}
+
+void copyRecursive(const QString& src, const QString& dest) {
+    QSet<QString> onPath;
+    copyTree(src, dest, onPath);
+}
+
+QString convertDirSeparators(const QString& path) {
+    QString result = path;
+    result.replace('\\', '/');
+    return result;
+}
+
+} // namespace directory
+} // namespace util

@@ -1,0 +1,3 @@
+#include "util/lmsignal.h"
+
+LmSignal::LmSignal(QObject* parent) : QObject(parent) {}
