@@ -1,3 +1,5 @@
 #include "util/lmsignal.h"
 
 LmSignal::LmSignal(QObject* parent) : QObject(parent) {}
+
+#include "moc_lmsignal.cpp"

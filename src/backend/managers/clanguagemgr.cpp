@@ -1,6 +1,13 @@
 #include "backend/managers/clanguagemgr.h"
 
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/managers/cswordbackend.h"
+#include "util/cpointers.h"
+
 #include <QCoreApplication>
+#include <QSet>
+
+#include <swmodule.h>
 
 namespace {
 
@@ -226,4 +233,19 @@ const CLanguageMgr::Language* CLanguageMgr::languageForTranslatedName(const QStr
             return lang;
     }
     return &m_defaultLanguage;
+}
+
+const CLanguageMgr::LangMap* CLanguageMgr::availableLanguages() {
+    CSwordBackend* backend = CPointers::backend();
+    Q_ASSERT(backend);
+    QSet<QString> codes;
+    if (backend) {
+        for (const CSwordModuleInfo* work : backend->moduleList())
+            codes.insert(QString::fromUtf8(work->module()->getLanguage()));
+    }
+    m_availableLanguages.clear();
+    for (const QString& code : qAsConst(codes)) {
+        m_availableLanguages.insert(code, languageForAbbrev(code));
+    }
+    return &m_availableLanguages;
 }

@@ -41,6 +41,9 @@ public:
     const Language* languageForAbbrev(const QString& abbrev) const;
     /// The default (invalid) language when no record has that name.
     const Language* languageForTranslatedName(const QString& name) const;
+    /// The languages of the installed works, by their code; rebuilt on every
+    /// call, so it is right after any reload. Needs the backend.
+    const LangMap* availableLanguages();
     const Language* defaultLanguage() const { return &m_defaultLanguage; }
 
     /// The whole table in table order.
@@ -57,6 +60,7 @@ private:
     LangMap m_langMap;
     /// Records for codes that are not in the table, by code.
     mutable QHash<QString, Language*> m_extraLanguages;
+    LangMap m_availableLanguages;
 };
 
 #endif

@@ -1,0 +1,7 @@
+#include "util/cresmgr.h"
+
+namespace CResMgr {
+
+void init_tr() {}
+
+} // namespace CResMgr

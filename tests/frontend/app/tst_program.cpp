@@ -1,0 +1,173 @@
+#include "lumora.h"
+#include "testkit/testkit.h"
+#include "util/directory.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QString programPath() { return QString::fromLocal8Bit(qgetenv("LUMORA_BIN")); }
+
+struct Run {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+Run runProgram(const QString& program, const QStringList& args, const QString& home,
+               const QStringList& extraEnv = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const QString& kv : extraEnv)
+        env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.status = p.exitStatus();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+/// A copy of the program with the data folders, minus the given subpaths.
+QString makePrefix(const QString& root, const QStringList& without) {
+    const QString share = root + "/share/lumora";
+    QDir().mkpath(share);
+    QDir().mkpath(root + "/bin");
+    util::directory::copyRecursive(testkit::buildDir() + "/share/lumora", share);
+    for (const QString& sub : without) {
+        if (QFileInfo(share + '/' + sub).isDir())
+            util::directory::removeRecursive(share + '/' + sub);
+        else
+            QFile::remove(share + '/' + sub);
+    }
+    const QString program = root + "/bin/lumora";
+    if (!QFile::copy(programPath(), program))
+        return QString();
+    return program;
+}
+
+const QStringList helpLines = {
+    "Lumora",
+    "--help (-h, /h, /?): Show this help message and exit",
+    "--ignore-session: open a clean session",
+    "--open-default-bible <ref>: Open the default Bible with the reference <ref>",
+    "Some Qt arguments:",
+    "-reverse: reverse the UI layout direction",
+};
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo(programPath()).isExecutable(), "LUMORA_BIN is not set");
+        QVERIFY(testkit::initDirectories());
+    }
+
+    void helpPrintsAndFirstStartMakesFolders_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("-h") << QStringList{"-h"};
+        QTest::newRow("/h") << QStringList{"/h"};
+        QTest::newRow("/?") << QStringList{"/?"};
+        QTest::newRow("with other options") << QStringList{"--ignore-session", "--help"};
+    }
+    void helpPrintsAndFirstStartMakesFolders() {
+        QFETCH(QStringList, args);
+        QTemporaryDir home;
+        const Run r = runProgram(programPath(), args, home.path());
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, helpLines.join('\n') + '\n');
+        for (const char* sub : {".lumora/sessions", ".lumora/cache", ".lumora/indices",
+                                ".lumora/display-templates", ".sword/mods.d"})
+            QVERIFY2(QFileInfo(home.path() + '/' + sub).isDir(), sub);
+    }
+
+    void missingHandbookStopsStartUp() {
+        QTemporaryDir root;
+        const QString program = makePrefix(root.path(), {"docs/handbook"});
+        QVERIFY(!program.isEmpty());
+        QTemporaryDir home;
+        const Run r = runProgram(program, {"--help"}, home.path());
+        QCOMPARE(r.status, QProcess::CrashExit);
+        QVERIFY2(r.err.contains("(Lumora 2.72) WARNING: Cannot find handbook directory relative to"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("(Lumora 2.72) _FATAL_: Error initializing directory cache!\n"
+                                "Please report this bug! ("),
+                 qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void messagesAreNeverFormatStrings() {
+        // A folder name full of conversions reaches the log in a warning.
+        QTemporaryDir base;
+        const QString root = base.path() + "/p%s%n%x%s";
+        const QString program = makePrefix(root, {"icons/lumora.svg"});
+        QVERIFY(!program.isEmpty());
+        QTemporaryDir home;
+        const Run r = runProgram(program, {"--help"}, home.path());
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QRegularExpression(
+                     "\\(Lumora 2\\.72\\) WARNING: Cannot find icon file \"[^\"]*/p%s%n%x%s/share/"
+                     "lumora/icons/lumora\\.png\" , using default icon\\.\n")),
+                 qPrintable(r.err));
+    }
+
+    void debugLinesOnlyWithDebug() {
+        QTemporaryDir home;
+        const QStringList env{"QT_DEBUG_PLUGINS=1"};
+        const Run quiet = runProgram(programPath(), {"--help"}, home.path(), env);
+        QCOMPARE(quiet.exitCode, 0);
+        QVERIFY2(!quiet.err.contains("(Lumora 2.72) Debug: "), qPrintable(quiet.err));
+        const Run loud = runProgram(programPath(), {"--debug", "--help"}, home.path(), env);
+        QCOMPARE(loud.exitCode, 0);
+        QVERIFY2(loud.err.contains("\n(Lumora 2.72) Debug: "), qPrintable(loud.err));
+    }
+
+    void normalStartRuns() {
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        p.setProcessEnvironment(env);
+        p.start(programPath(), QStringList());
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.path() + "/.lumora/display-templates").isDir(),
+                                 20000);
+        QVERIFY(!p.waitForFinished(500)); // still running its event loop
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QVERIFY2(!p.readAllStandardError().contains("_FATAL_"), "fatal message at start");
+    }
+
+    void mainWindowClosesAndDeletesItself() {
+        auto* window = new Lumora();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora"));
+        QVERIFY(!window->windowIcon().isNull());
+        window->show();
+        QPointer<Lumora> guard(window);
+        QTimer::singleShot(0, window, &QWidget::close);
+        QTRY_VERIFY(guard.isNull());
+    }
+};
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
