@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QToolBar>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,12 @@ Lumora::Lumora(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, fla
 }
 
 Lumora::~Lumora() = default;
+
+void Lumora::clearMdiToolBars() {
+    for (const char* name : {"NavToolBar", "WorksToolBar", "ToolsToolBar", "FormatToolBar"})
+        if (QToolBar* const bar = findChild<QToolBar*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            bar->clear();
+}
 
 QStringList Lumora::helpText() {
     return {QStringLiteral("Lumora"),

@@ -13,6 +13,10 @@ public:
     /// The help text of the command line, one line each.
     static QStringList helpText();
 
+    /// Removes every action from the navigation, works, tools and format
+    /// toolbars.
+    void clearMdiToolBars();
+
 public slots:
     /// Handles the program's own options: "--help" (also "-h", "/h", "/?")
     /// prints the help text and ends the process.

@@ -1,0 +1,284 @@
+#include "frontend/cmdiarea.h"
+
+#include "frontend/displaywindow/cdisplaywindow.h"
+#include "lumora.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+namespace {
+const int cascadeStep = 40;
+const int manualOffset = 30;
+}
+
+CMDIArea::CMDIArea(Lumora* parent)
+    : QMdiArea(parent),
+      m_mdiArrangementMode(ArrangementModeManual),
+      m_mainWindow(parent) {
+    Q_ASSERT(parent != 0);
+    setDocumentMode(true);
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QMdiArea::subWindowActivated, this, &CMDIArea::slotSubWindowActivated);
+}
+
+QMdiSubWindow* CMDIArea::addSubWindow(QWidget* widget, Qt::WindowFlags windowFlags) {
+    QMdiSubWindow* const subWindow = QMdiArea::addSubWindow(widget, windowFlags);
+    subWindow->installEventFilter(this);
+    fixSystemMenu(subWindow);
+    enableWindowMinMaxFlags(true);
+
+    if (m_mdiArrangementMode != ArrangementModeManual) {
+        enableWindowMinMaxFlags(false);
+        triggerWindowUpdate();
+        return subWindow;
+    }
+
+    QMdiSubWindow* const active = activeSubWindow();
+    if (active == nullptr) {
+        subWindow->resize(400, 400);
+    } else if (active->isMaximized()) {
+        subWindow->showMaximized();
+    } else {
+        subWindow->resize(active->size());
+        QRect geometry = active->geometry().translated(manualOffset, manualOffset);
+        if (!frameRect().contains(geometry))
+            geometry.moveTopLeft(QPoint(manualOffset, manualOffset));
+        subWindow->setGeometry(geometry);
+    }
+    subWindow->raise();
+    return subWindow;
+}
+
+void CMDIArea::setMDIArrangementMode(MDIArrangementMode mode) {
+    m_mdiArrangementMode = mode;
+    switch (mode) {
+    case ArrangementModeManual:
+        setViewMode(QMdiArea::SubWindowView);
+        break;
+    case ArrangementModeTile:
+        setViewMode(QMdiArea::SubWindowView);
+        tileSubWindows();
+        break;
+    case ArrangementModeTabbed:
+        setViewMode(QMdiArea::TabbedView);
+        break;
+    default:
+        setViewMode(QMdiArea::SubWindowView);
+        triggerWindowUpdate();
+        break;
+    }
+}
+
+CMDIArea::MDIArrangementMode CMDIArea::getMDIArrangementMode() const {
+    return m_mdiArrangementMode;
+}
+
+QList<QMdiSubWindow*> CMDIArea::usableWindowList() const {
+    QList<QMdiSubWindow*> result;
+    const QList<QMdiSubWindow*> all = subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : all)
+        if (!w->isHidden())
+            result.append(w);
+    return result;
+}
+
+void CMDIArea::enableWindowMinMaxFlags(bool enable) {
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    const QList<QMdiSubWindow*> all = subWindowList();
+    for (QMdiSubWindow* w : all) {
+        Qt::WindowFlags flags = w->windowFlags();
+        if (enable)
+            flags |= buttons;
+        else
+            flags &= ~buttons;
+        w->setWindowFlags(flags);
+    }
+}
+
+void CMDIArea::triggerWindowUpdate() {
+    if (!updatesEnabled())
+        return;
+    switch (m_mdiArrangementMode) {
+    case ArrangementModeTileVertical:
+        QTimer::singleShot(0, this, &CMDIArea::myTileVertical);
+        break;
+    case ArrangementModeTileHorizontal:
+        QTimer::singleShot(0, this, &CMDIArea::myTileHorizontal);
+        break;
+    case ArrangementModeCascade:
+        QTimer::singleShot(0, this, &CMDIArea::myCascade);
+        break;
+    case ArrangementModeTile:
+        QTimer::singleShot(0, this, &CMDIArea::myTile);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMDIArea::myTileVertical() {
+    if (!updatesEnabled())
+        return;
+    const QList<QMdiSubWindow*> windows = usableWindowList();
+    if (windows.isEmpty())
+        return;
+    setViewMode(QMdiArea::SubWindowView);
+
+    setUpdatesEnabled(false);
+    QMdiSubWindow* const active = activeSubWindow();
+    const int baseWidth = width() / windows.count();
+    int x = 0;
+    for (QMdiSubWindow* w : windows) {
+        w->showNormal();
+        const int wanted = w->minimumWidth() + w->baseSize().width();
+        const int actualWidth = qMax(baseWidth, wanted);
+        w->setGeometry(x, 0, actualWidth, height());
+        x += actualWidth;
+    }
+    if (active)
+        active->setFocus();
+    setUpdatesEnabled(true);
+    emitWindowCaptionChanged();
+}
+
+void CMDIArea::myTileHorizontal() {
+    if (!updatesEnabled())
+        return;
+    const QList<QMdiSubWindow*> windows = usableWindowList();
+    if (windows.isEmpty())
+        return;
+    setViewMode(QMdiArea::SubWindowView);
+
+    setUpdatesEnabled(false);
+    QMdiSubWindow* const active = activeSubWindow();
+    const int baseHeight = height() / windows.count();
+    int y = 0;
+    for (QMdiSubWindow* w : windows) {
+        w->showNormal();
+        const int wanted = w->minimumHeight() + w->baseSize().height();
+        const int actualHeight = qMax(baseHeight, wanted);
+        w->setGeometry(0, y, width(), actualHeight);
+        y += actualHeight;
+    }
+    if (active)
+        active->setFocus();
+    setUpdatesEnabled(true);
+    emitWindowCaptionChanged();
+}
+
+void CMDIArea::myCascade() {
+    if (!updatesEnabled())
+        return;
+    const QList<QMdiSubWindow*> windows = usableWindowList();
+    if (windows.isEmpty())
+        return;
+    setViewMode(QMdiArea::SubWindowView);
+
+    if (windows.count() == 1) {
+        windows.first()->showMaximized();
+        emitWindowCaptionChanged();
+        return;
+    }
+
+    setUpdatesEnabled(false);
+    QMdiSubWindow* const active = activeSubWindow();
+    const int shift = cascadeStep * (windows.count() - 1);
+    const QSize size(width() - shift, height() - shift);
+    QPoint offset(0, 0);
+    for (QMdiSubWindow* w : windows) {
+        if (w == active)
+            continue;
+        w->showNormal();
+        w->raise();
+        w->setGeometry(QRect(offset, size));
+        offset += QPoint(cascadeStep, cascadeStep);
+    }
+    if (active) {
+        active->showNormal();
+        active->setGeometry(QRect(offset, size));
+        active->raise();
+        setActiveSubWindow(active);
+    }
+    setUpdatesEnabled(true);
+    emitWindowCaptionChanged();
+}
+
+void CMDIArea::myTile() {
+    if (!updatesEnabled())
+        return;
+    if (usableWindowList().isEmpty())
+        return;
+    setViewMode(QMdiArea::SubWindowView);
+    tileSubWindows();
+    emitWindowCaptionChanged();
+}
+
+void CMDIArea::slotSubWindowActivated(QMdiSubWindow* client) {
+    if (subWindowList().isEmpty())
+        m_mainWindow->clearMdiToolBars();
+    if (client == nullptr)
+        return;
+    emit sigSetToplevelCaption(client->windowTitle().trimmed());
+    CDisplayWindow* const window = qobject_cast<CDisplayWindow*>(client->widget());
+    if (window != nullptr && window != m_activeWindow) {
+        m_activeWindow = window;
+        window->windowActivated();
+    }
+}
+
+bool CMDIArea::eventFilter(QObject* watched, QEvent* event) {
+    QMdiSubWindow* const subWindow = qobject_cast<QMdiSubWindow*>(watched);
+    if (subWindow == nullptr)
+        return QMdiArea::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::WindowTitleChange:
+        if (subWindow == activeSubWindow())
+            emit sigSetToplevelCaption(subWindow->windowTitle());
+        return QMdiArea::eventFilter(watched, event);
+    case QEvent::WindowStateChange: {
+        const Qt::WindowStates oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const Qt::WindowStates changed = oldState ^ subWindow->windowState();
+        if (changed & (Qt::WindowMaximized | Qt::WindowMinimized))
+            triggerWindowUpdate();
+        return false;
+    }
+    case QEvent::Close:
+        triggerWindowUpdate();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CMDIArea::resizeEvent(QResizeEvent* event) {
+    if (m_mdiArrangementMode == ArrangementModeTabbed) {
+        QMdiArea::resizeEvent(event);
+        return;
+    }
+    if (updatesEnabled())
+        triggerWindowUpdate();
+}
+
+void CMDIArea::fixSystemMenu(QMdiSubWindow* subWindow) {
+    QMenu* const menu = subWindow->systemMenu();
+    if (menu == nullptr)
+        return;
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->text().contains(QStringLiteral("Close"))) {
+            action->setShortcuts(QList<QKeySequence>());
+            break;
+        }
+    }
+}
+
+void CMDIArea::emitWindowCaptionChanged() {
+    QMdiSubWindow* const active = activeSubWindow();
+    emit sigSetToplevelCaption(active ? active->windowTitle() : QString());
+}

@@ -1,0 +1,29 @@
+#ifndef LUMORA_TESTKIT_RESTRICTED_H
+#define LUMORA_TESTKIT_RESTRICTED_H
+
+#include <QString>
+#include <functional>
+
+namespace testkit {
+
+/// Tests run as root, who may write anywhere. Runs body in a forked child
+/// that has dropped to the user "nobody" and returns the child's result
+/// (body's return value), or -1 when the child could not be run.
+int runUnprivileged(const std::function<int()>& body);
+
+/// Lets other users enter and read the folder; with writable also write it.
+/// The test's own temporary folder is closed to them, so a folder for an
+/// unprivileged child is made in /tmp (QTemporaryDir("/tmp/lumora-XXXXXX")).
+bool openForOthers(const QString& folder, bool writable = false);
+
+/// Runs body in a forked child with a private mount namespace in which a
+/// tmpfs of the given size is mounted on a fresh folder, handed to body.
+/// Returns body's result, or -1 when the file system could not be made.
+int runInSmallFileSystem(int kibibytes, const std::function<int(const QString& folder)>& body);
+
+/// Fills the file system holding folder until no byte more fits.
+void fillFileSystem(const QString& folder);
+
+} // namespace testkit
+
+#endif
