@@ -1,11 +1,14 @@
+#include "backend/config/clmconfig.h"
 #include "backend/managers/cswordbackend.h"
 #include "lumora.h"
 #include "lumoraapp.h"
+#include "tests/lumora_test.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
 
 #include <QLocale>
 #include <QTranslator>
+#include <QtTest>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -54,6 +57,12 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(myMessageOutput);
     util::installMessageBoxHook();
 
+    // Only as the first argument.
+    if (argc > 1 && qstrcmp(argv[1], "--run-tests") == 0) {
+        LumoraTest test;
+        return QTest::qExec(&test, 0, nullptr);
+    }
+
     registerMetaTypes();
 
     if (!util::directory::initDirectoryCache())
@@ -72,6 +81,8 @@ int main(int argc, char* argv[]) {
 
     Lumora* mainWindow = new Lumora();
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    if (CLMConfig::get(CLMConfig::lumoraVersion) != QLatin1String(LUMORA_VERSION))
+        CLMConfig::set(CLMConfig::lumoraVersion, QStringLiteral(LUMORA_VERSION));
     mainWindow->show();
     mainWindow->processCommandline();
 

@@ -33,6 +33,7 @@ QDir cachedUserSessionsDir;
 QDir cachedUserCacheDir;
 QDir cachedUserIndexDir;
 QDir cachedUserDisplayTemplatesDir;
+bool cacheReady = false;
 
 const QString lumoraDirName = QStringLiteral(".lumora");
 const QString swordDirName = QStringLiteral(".sword");
@@ -184,8 +185,11 @@ bool initDirectoryCache() {
     if (!enterOrMake(cachedUserDisplayTemplatesDir, cachedUserBaseDir,
                      QStringLiteral("display-templates")))
         qWarning() << "Could not create user display templates directory.";
+    cacheReady = true;
     return true;
 }
+
+bool directoryCacheReady() { return cacheReady; }
 
 const QDir& getSwordPathDir() { return cachedSwordPathDir; }
 const QDir& getIconDir() { return cachedIconDir; }

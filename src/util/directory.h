@@ -13,6 +13,9 @@ namespace directory {
 /// user folders. False (after a warning) when a needed folder is missing.
 bool initDirectoryCache();
 
+/// Whether initDirectoryCache() has succeeded, so the user folders are known.
+bool directoryCacheReady();
+
 const QDir& getSwordPathDir();
 const QDir& getIconDir();
 const QDir& getJavascriptDir();
