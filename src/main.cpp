@@ -5,6 +5,7 @@
 #include "tests/lumora_test.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
+#include "util/migration.h"
 
 #include <QLocale>
 #include <QTranslator>
@@ -78,6 +79,8 @@ int main(int argc, char* argv[]) {
     app.installTranslator(&lumoraTranslator);
 
     app.setProperty("--debug", showDebugMessages);
+
+    util::migration::checkMigration();
 
     Lumora* mainWindow = new Lumora();
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
