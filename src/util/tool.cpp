@@ -1,0 +1,76 @@
+#include "util/tool.h"
+
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "util/cresmgr.h"
+#include "util/directory.h"
+
+#include <QCoreApplication>
+
+#include <rtfhtml.h>
+#include <swbuf.h>
+
+namespace util {
+namespace tool {
+
+namespace {
+
+/// A configuration value that may hold RTF codes, HTML-escaped first so that
+/// only the RTF conversion produces markup.
+QString escapedRtf(const QString& value) {
+    sword::SWBuf buffer(value.toHtmlEscaped().toUtf8().constData());
+    sword::RTFHTML filter;
+    filter.processText(buffer, nullptr, nullptr);
+    return QString::fromUtf8(buffer.c_str());
+}
+
+} // anonymous namespace
+
+QString getIconNameForModule(const CSwordModuleInfo* work) {
+    if (work == nullptr)
+        return CResMgr::modules::book::icon;
+    if (work->category() == CSwordModuleInfo::Cult)
+        return QStringLiteral("stop.svg");
+    switch (work->type()) {
+    case CSwordModuleInfo::Bible: return CResMgr::modules::bible::icon;
+    case CSwordModuleInfo::Commentary: return CResMgr::modules::commentary::icon;
+    case CSwordModuleInfo::Lexicon: return CResMgr::modules::lexicon::icon;
+    default: return CResMgr::modules::book::icon;
+    }
+}
+
+QIcon getIconForModule(const CSwordModuleInfo* work) {
+    return util::directory::getIcon(getIconNameForModule(work));
+}
+
+bool inHTMLTag(int position, const QString& text) {
+    const int lastOpen = text.lastIndexOf(QLatin1Char('<'), position);
+    const int lastClose = text.lastIndexOf(QLatin1Char('>'), position);
+    const int nextClose = text.indexOf(QLatin1Char('>'), position);
+    int nextOpen = text.indexOf(QLatin1Char('<'), position);
+    if (nextClose > 0 && nextOpen == -1)
+        nextOpen = nextClose + 1;
+    return lastOpen > lastClose && nextClose < nextOpen;
+}
+
+QString remoteModuleToolTip(const CSwordModuleInfo* work, const QString& installedVersion) {
+    Q_ASSERT(work);
+    QString text = QStringLiteral("<p style='white-space:pre'><b>%1</b> ").arg(work->name().toHtmlEscaped());
+    if (work->category() == CSwordModuleInfo::Cult)
+        text += QStringLiteral("<small><b>%1</b></small><br/>")
+                    .arg(QCoreApplication::translate("QObject", "Take care, this work contains cult / questionable material!"));
+    text += QStringLiteral("<small>(") + escapedRtf(work->getSimpleConfigEntry(QStringLiteral("Description")))
+            + QStringLiteral(")</small><hr/>");
+    if (!installedVersion.isEmpty())
+        text += QStringLiteral("<b>") + QCoreApplication::translate("QObject", "Updated version available!") + QStringLiteral("</b><br/>");
+    if (work->hasVersion())
+        text += QCoreApplication::translate("QObject", "Version") + QStringLiteral(": %1").arg(work->config(CSwordModuleInfo::Version).toHtmlEscaped());
+    if (!installedVersion.isEmpty())
+        text += QStringLiteral("  ") + QCoreApplication::translate("QObject", "Installed version")
+                + QStringLiteral(": %1").arg(installedVersion.toHtmlEscaped());
+    text += QStringLiteral("<br/>");
+    text += QStringLiteral("<small>(") + QCoreApplication::translate("QObject", "Double click for more information") + QStringLiteral(")</small></p>");
+    return text;
+}
+
+} // namespace tool
+} // namespace util

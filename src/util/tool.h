@@ -1,0 +1,28 @@
+#ifndef LUMORA_UTIL_TOOL_H
+#define LUMORA_UTIL_TOOL_H
+
+#include <QIcon>
+#include <QString>
+
+class CSwordModuleInfo;
+
+/// Small text tools shared by several subsystems. The ones that need widgets
+/// are in util/gui/tool.h.
+namespace util {
+namespace tool {
+
+/// The icon name of a work by its type; "stop.svg" for cult works.
+QString getIconNameForModule(const CSwordModuleInfo* work);
+QIcon getIconForModule(const CSwordModuleInfo* work);
+
+/// Whether the position of the HTML text lies inside a tag.
+bool inHTMLTag(int position, const QString& text);
+
+/// The rich tool tip of a work offered by an install source. Values taken
+/// from the work's configuration are HTML-escaped.
+QString remoteModuleToolTip(const CSwordModuleInfo* work, const QString& installedVersion);
+
+} // namespace tool
+} // namespace util
+
+#endif
