@@ -99,12 +99,31 @@ private slots:
             QVERIFY2(QFileInfo(home.path() + '/' + sub).isDir(), sub);
     }
 
-    void missingHandbookStopsStartUp() {
+    void handbookFolderByLocale_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("locale name") << QStringList{"de_DE"} << true;
+        QTest::newRow("language part") << QStringList{"de"} << true;
+        QTest::newRow("english fallback") << QStringList{"en"} << true;
+        QTest::newRow("none of the three") << QStringList{"fr"} << false;
+        QTest::newRow("no handbook at all") << QStringList{} << false;
+    }
+    void handbookFolderByLocale() {
+        QFETCH(QStringList, installed);
+        QFETCH(bool, starts);
         QTemporaryDir root;
         const QString program = makePrefix(root.path(), {"docs/handbook"});
         QVERIFY(!program.isEmpty());
+        for (const QString& locale : installed)
+            QVERIFY(QDir().mkpath(root.path() + "/share/lumora/docs/handbook/" + locale));
         QTemporaryDir home;
-        const Run r = runProgram(program, {"--help"}, home.path());
+        const Run r = runProgram(program, {"--help"}, home.path(),
+                                 {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
+        if (starts) {
+            QCOMPARE(r.status, QProcess::NormalExit);
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            return;
+        }
         QCOMPARE(r.status, QProcess::CrashExit);
         QVERIFY2(r.err.contains("(Lumora 2.72) WARNING: Cannot find handbook directory relative to"),
                  qPrintable(r.err));
@@ -112,6 +131,7 @@ private slots:
                                 "Please report this bug! ("),
                  qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(home.path() + "/.lumora"));
     }
 
     void messagesAreNeverFormatStrings() {
