@@ -1,0 +1,78 @@
+#ifndef LUMORA_FILTERTOOLS_H
+#define LUMORA_FILTERTOOLS_H
+
+#include <QString>
+
+#include <swbuf.h>
+
+namespace sword {
+class BasicFilterUserData;
+class SWModule;
+class XMLTag;
+}
+class CSwordModuleInfo;
+
+/// Pieces shared by the render filters.
+namespace Filters {
+namespace tools {
+
+/// The attribute's value, or an empty text when the tag lacks it.
+sword::SWBuf attribute(const sword::XMLTag& tag, const char* name);
+bool hasAttribute(const sword::XMLTag& tag, const char* name);
+
+/// Escapes a value for a double-quoted HTML attribute. Entities and
+/// character references already in the value are kept as they are.
+sword::SWBuf escapeAttribute(const char* value);
+sword::SWBuf escapeAttribute(const QString& value);
+
+/// Escapes text for an HTML text node.
+sword::SWBuf escapeText(const char* text);
+
+/// True when an address would run a script (javascript:, vbscript:, data:),
+/// also when hidden behind character references, blanks or letter case.
+bool isScriptAddress(const char* value);
+
+/// Rebuilds a tag of the work's text before it is handed to a library base
+/// filter: elements that run scripts or embed other pages are dropped (false
+/// is returned), and so are event handler attributes and script addresses;
+/// the values left are escaped.
+bool sanitizeTag(const char* token, sword::SWBuf& out);
+
+/// The library's tag reader takes every "&" for the start of an entity, even
+/// inside a tag, and so cuts tags whose attribute values hold entities.
+/// protectTags hides those ampersands before the library's pass;
+/// restoreTag gives a tag its ampersands back.
+void protectTags(sword::SWBuf& text);
+const char* restoreTag(const char* token, sword::SWBuf& storage);
+
+/// Lookups in the shared backend; all null when there is none.
+CSwordModuleInfo* standardBible();
+CSwordModuleInfo* findWork(const QString& name);
+CSwordModuleInfo* findWork(const sword::SWModule* module);
+
+/// Writes a footnote marker and hides the note's body that follows.
+/// number is the entry's footnote counter, incremented here.
+void writeFootnoteMarker(sword::SWBuf& buf, sword::BasicFilterUserData* userData,
+                         unsigned short& number, const char* mark, bool hideBody = true);
+
+/// Writes the opening <a> of a reference into the destination work:
+/// href from linkRef, crossrefs from crossRefs, both read against refBase.
+void writeReferenceLink(sword::SWBuf& buf, CSwordModuleInfo* destination,
+                        const QString& linkRef, const QString& crossRefs,
+                        const QString& refBase, const QString& sourceLanguage);
+
+/// The Bible or commentary named by an "Name:Ref" prefix of a reference, if
+/// any: the prefix is split off ref. Returns null when there is none.
+CSwordModuleInfo* splitWorkPrefix(QString& ref);
+
+/// The full text of the entry's key, as UTF-8.
+QString keyText(const sword::BasicFilterUserData* userData);
+
+/// Turns word tags left in the rendered text into lemma/morph attributes of
+/// word spans. gbf selects the GBF word tags, else ThML sync tags.
+void wordSpanPass(sword::SWBuf& text, bool gbf);
+
+} // namespace tools
+} // namespace Filters
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef LUMORA_LM_OSISHTML_H
+#define LUMORA_LM_OSISHTML_H
+
+#include <osishtmlhref.h>
+#include <swmodule.h>
+
+#include "backend/filters/tagcloser.h"
+
+namespace Filters {
+
+/// Renders OSIS entries into the program's HTML.
+class LM_OSISHTML : public sword::OSISHTMLHREF {
+protected:
+    class LM_UserData : public sword::OSISHTMLHREF::MyUserData {
+    public:
+        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail);
+        ~LM_UserData() override;
+
+        enum NoteType { Unknown = 0, NoteCrossReference = 2, NoteFootnote = 3, NoteStrongsMarkup = 4 };
+
+        unsigned short swordFootnote = 1;
+        bool crossRefOpen = false;
+        sword::AttributeTypeList attributesCopy;
+        NoteType noteType = Unknown;
+        sword::SWBuf quoteSpeaker;
+        /// What this entry has opened, and where the entry's end puts the
+        /// HTML that ends whatever is left open.
+        TagCloser closer;
+        sword::SWBuf* tail;
+    };
+
+    sword::BasicFilterUserData* createUserData(const sword::SWModule* module, const sword::SWKey* key) override;
+    bool handleToken(sword::SWBuf& buf, const char* token, sword::BasicFilterUserData* userData) override;
+
+public:
+    LM_OSISHTML();
+    char processText(sword::SWBuf& text, const sword::SWKey* key = nullptr, const sword::SWModule* module = nullptr) override;
+
+    /// Writes the opening link of a reference; false when none was written.
+    bool renderReference(const char* osisRef, sword::SWBuf& buf, const sword::SWModule* module,
+                         sword::BasicFilterUserData* userData);
+
+private:
+    sword::SWBuf* m_tail = nullptr;
+};
+
+} // namespace Filters
+
+#endif

@@ -1,0 +1,108 @@
+#include "backend/filters/lm_teihtml.h"
+
+#include <QString>
+
+#include <swmodule.h>
+#include <utilxml.h>
+
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/filters/filtertools.h"
+
+using sword::SWBuf;
+using sword::XMLTag;
+using namespace Filters::tools;
+
+namespace Filters {
+
+LM_TEIHTML::LM_UserData::~LM_UserData() {
+    if (tail)
+        *tail = closer.closeAll();
+}
+
+LM_TEIHTML::LM_TEIHTML() {
+    setPassThruUnknownEscapeString(true);
+}
+
+sword::BasicFilterUserData* LM_TEIHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
+    return new LM_UserData(module, key, m_tail);
+}
+
+char LM_TEIHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
+    SWBuf tail;
+    SWBuf* const outer = m_tail;
+    m_tail = &tail;
+    protectTags(text);
+    const char result = sword::TEIHTMLHREF::processText(text, key, module);
+    m_tail = outer;
+    text += tail;
+    return result;
+}
+
+bool LM_TEIHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilterUserData* userData) {
+    SWBuf restored;
+    const char* token = restoreTag(rawToken, restored);
+    if (substituteToken(buf, token))
+        return false;
+
+    auto* u = static_cast<LM_UserData*>(userData);
+    XMLTag tag(token);
+    const SWBuf name = tag.getName();
+    const bool end = tag.isEndTag();
+    const bool start = !end && !tag.isEmpty();
+
+    if (name == "ref") {
+        if (end) {
+            buf += u->closer.close("ref");
+        } else if (start) {
+            const bool opened = renderReference(tag.getAttribute("osisRef"), buf, u);
+            u->closer.open("ref", opened ? "</a>" : "");
+        }
+    } else if (name == "hi") {
+        if (end) {
+            buf += u->closer.close("hi");
+        } else if (start) {
+            static const char* const styles[] = {"bold", "illuminated", "italic", "line-through",
+                                                 "normal", "small-caps", "underline", nullptr};
+            const SWBuf rend = attribute(tag, "rend");
+            const char* style = nullptr;
+            for (const char* const* s = styles; *s && !style; ++s) {
+                if (rend == *s)
+                    style = *s;
+            }
+            if (style) {
+                buf += "<span class=\"";
+                buf += style;
+                buf += "\">";
+            } else {
+                buf += "<span>";
+            }
+            u->closer.open("hi", "</span>");
+        }
+    } else {
+        SWBuf safe;
+        if (!sanitizeTag(token, safe))
+            return false;
+        return sword::TEIHTMLHREF::handleToken(buf, safe.c_str(), userData);
+    }
+    return false;
+}
+
+bool LM_TEIHTML::renderReference(const char* osisRef, SWBuf& buf, sword::BasicFilterUserData* userData) {
+    const QString ref = QString::fromUtf8(osisRef ? osisRef : "");
+    if (ref.isEmpty() || isScriptAddress(osisRef))
+        return false;
+
+    CSwordModuleInfo* destination = standardBible();
+    QString linkRef = ref;
+    if (CSwordModuleInfo* named = splitWorkPrefix(linkRef))
+        destination = named;
+    if (!destination)
+        return false;
+
+    const char* language = destination->module() ? destination->module()->getLanguage() : nullptr;
+    writeReferenceLink(buf, destination, linkRef, ref, keyText(userData),
+                       QString::fromUtf8(language ? language : ""));
+    return true;
+}
+
+} // namespace Filters

@@ -1,0 +1,41 @@
+#ifndef LUMORA_LM_THMLHTML_H
+#define LUMORA_LM_THMLHTML_H
+
+#include <thmlhtml.h>
+
+#include "backend/filters/tagcloser.h"
+
+namespace Filters {
+
+/// Renders ThML entries into the program's HTML.
+class LM_ThMLHTML : public sword::ThMLHTML {
+protected:
+    class LM_UserData : public sword::ThMLHTML::MyUserData {
+    public:
+        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail)
+            : sword::ThMLHTML::MyUserData(module, key)
+            , tail(tail) {}
+        ~LM_UserData() override;
+
+        bool passageRefOpen = false;
+        bool inNote = false;
+        unsigned short swordFootnote = 1;
+        TagCloser closer;
+        sword::SWBuf* tail;
+    };
+
+    sword::BasicFilterUserData* createUserData(const sword::SWModule* module, const sword::SWKey* key) override;
+    bool handleToken(sword::SWBuf& buf, const char* token, sword::BasicFilterUserData* userData) override;
+
+public:
+    LM_ThMLHTML();
+    char processText(sword::SWBuf& text, const sword::SWKey* key = nullptr, const sword::SWModule* module = nullptr) override;
+
+private:
+    void scripRefEnd(sword::SWBuf& buf, LM_UserData* u);
+    sword::SWBuf* m_tail = nullptr;
+};
+
+} // namespace Filters
+
+#endif
