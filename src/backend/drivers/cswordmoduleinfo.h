@@ -10,6 +10,8 @@
 #include <listkey.h>
 #include <swversion.h>
 
+#include "backend/managers/clanguagemgr.h"
+
 namespace sword {
 class SWModule;
 }
@@ -105,6 +107,7 @@ public:
     sword::SWVersion minimumSwordVersion() const;
 
     Category category() const;
+    const CLanguageMgr::Language* language() const;
 
     bool has(Feature feature) const;
     bool has(FilterTypes option) const;
@@ -166,6 +169,7 @@ private:
         QString name;
         bool isUnicode = false;
         mutable int category = 0;
+        mutable const CLanguageMgr::Language* language = nullptr;
         bool hasVersion = false;
     };
 

@@ -1,0 +1,216 @@
+#include "backend/drivers/cswordbiblemoduleinfo.h"
+
+#include <memory>
+
+#include <swmodule.h>
+
+#include "backend/managers/cswordbackend.h"
+
+namespace {
+
+/// A fresh library key of the work's kind on its first position.
+std::unique_ptr<sword::VerseKey> freshKey(sword::SWModule* module) {
+    std::unique_ptr<sword::SWKey> k(module->createKey());
+    sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(k.get());
+    if (!vk)
+        return std::unique_ptr<sword::VerseKey>(new sword::VerseKey());
+    k.release();
+    std::unique_ptr<sword::VerseKey> result(vk);
+    result->setAutoNormalize(true);
+    result->setPosition(sword::TOP);
+    return result;
+}
+
+int oldTestamentBooks(const sword::VerseKey& key) {
+    sword::VerseKey k(key);
+    k.setTestament(1);
+    return k.getBookMax();
+}
+
+} // namespace
+
+CSwordBibleModuleInfo::CSwordBibleModuleInfo(sword::SWModule* module, CSwordBackend* backend)
+    : CSwordModuleInfo(module, backend), m_lowerBound(nullptr), m_upperBound(nullptr),
+      m_bookList(nullptr), m_cachedLocale(QStringLiteral("unknown")), m_hasOT(-1), m_hasNT(-1) {}
+
+CSwordBibleModuleInfo::CSwordBibleModuleInfo(const CSwordBibleModuleInfo& copy)
+    : CSwordModuleInfo(copy), m_lowerBound(nullptr), m_upperBound(nullptr),
+      m_bookList(copy.m_bookList ? new QStringList(*copy.m_bookList) : nullptr),
+      m_cachedLocale(copy.m_cachedLocale), m_hasOT(copy.m_hasOT), m_hasNT(copy.m_hasNT) {}
+
+CSwordBibleModuleInfo::~CSwordBibleModuleInfo() {
+    delete m_bookList;
+}
+
+CSwordModuleInfo* CSwordBibleModuleInfo::clone() {
+    return new CSwordBibleModuleInfo(*this);
+}
+
+bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
+    if (m_hasOT == -1 || m_hasNT == -1) {
+        sword::SWModule* mod = module();
+        const bool oldSkip = mod->isSkipConsecutiveLinks();
+        mod->setSkipConsecutiveLinks(true);
+
+        mod->setPosition(sword::TOP);
+        std::unique_ptr<sword::VerseKey> key = freshKey(mod);
+        key->setText(mod->getKeyText());
+        if (key->getTestament() == 1)
+            m_hasOT = 1;
+        else if (key->getTestament() == 2)
+            m_hasOT = 0;
+
+        mod->setPosition(sword::BOTTOM);
+        key->setText(mod->getKeyText());
+        if (key->getTestament() == 1)
+            m_hasNT = 0;
+        else if (key->getTestament() == 2)
+            m_hasNT = 1;
+
+        mod->setSkipConsecutiveLinks(oldSkip);
+    }
+    switch (testament) {
+        case OldTestament: return m_hasOT > 0;
+        case NewTestament: return m_hasNT > 0;
+    }
+    return false;
+}
+
+void CSwordBibleModuleInfo::initBounds() {
+    if (m_hasOT == -1)
+        m_hasOT = hasTestament(OldTestament) ? 1 : 0;
+    if (m_hasNT == -1)
+        m_hasNT = hasTestament(NewTestament) ? 1 : 0;
+
+    // Positions by number so that any versification and any book-name
+    // language gives the right first and last verse.
+    std::unique_ptr<sword::VerseKey> key = freshKey(module());
+    m_lowerBound.sword::VerseKey::copyFrom(*key);
+    m_upperBound.sword::VerseKey::copyFrom(*key);
+    m_lowerBound.setAutoNormalize(true);
+    m_upperBound.setAutoNormalize(true);
+
+    m_lowerBound.setTestament(m_hasOT > 0 ? 1 : 2);
+    m_lowerBound.setBook(1);
+    m_lowerBound.setChapter(1);
+    m_lowerBound.setVerse(1);
+
+    const int otBooks = oldTestamentBooks(*key);
+    m_upperBound.setTestament(m_hasNT > 0 ? 2 : 1);
+    if (m_hasNT > 0) {
+        sword::VerseKey nt(*key);
+        nt.setTestament(2);
+        m_upperBound.setBook(static_cast<char>(nt.getBookMax()));
+    } else {
+        m_upperBound.setBook(static_cast<char>(otBooks));
+    }
+    m_upperBound.setChapter(m_upperBound.getChapterMax());
+    m_upperBound.setVerse(m_upperBound.getVerseMax());
+}
+
+const CSwordVerseKey& CSwordBibleModuleInfo::lowerBound() {
+    initBounds();
+    return m_lowerBound;
+}
+
+const CSwordVerseKey& CSwordBibleModuleInfo::upperBound() {
+    initBounds();
+    return m_upperBound;
+}
+
+QStringList* CSwordBibleModuleInfo::books() {
+    const QString locale = backend() ? backend()->booknameLanguage() : QString();
+    if (locale != m_cachedLocale) {
+        delete m_bookList;
+        m_bookList = nullptr;
+    }
+    if (!m_bookList) {
+        m_bookList = new QStringList();
+        if (m_hasOT == -1)
+            m_hasOT = hasTestament(OldTestament) ? 1 : 0;
+        if (m_hasNT == -1)
+            m_hasNT = hasTestament(NewTestament) ? 1 : 0;
+
+        int min = 1, max = 2;
+        if (m_hasOT > 0 && m_hasNT > 0) {
+            min = 1; max = 2;
+        } else if (m_hasOT > 0) {
+            min = 1; max = 1;
+        } else if (m_hasNT > 0) {
+            min = 2; max = 2;
+        } else {
+            qWarning("CSwordBibleModuleInfo (%s) no OT and not NT! Check your config!",
+                     name().toUtf8().constData());
+            min = 1; max = 0;
+        }
+        if (min <= max) {
+            std::unique_ptr<sword::VerseKey> key = freshKey(module());
+            key->setTestament(static_cast<char>(min));
+            key->popError();
+            while (!key->popError() && key->getTestament() <= max) {
+                m_bookList->append(QString::fromUtf8(key->getBookName()));
+                const int t = key->getTestament();
+                const int b = key->getBook();
+                if (t == 2 && b >= key->getBookMax())
+                    break;
+                if (b >= key->getBookMax()) {
+                    key->setTestament(static_cast<char>(t + 1));
+                    key->setBook(1);
+                } else {
+                    key->setBook(static_cast<char>(b + 1));
+                }
+            }
+        }
+        m_cachedLocale = locale;
+    }
+    return m_bookList;
+}
+
+unsigned int CSwordBibleModuleInfo::chapterCount(unsigned int book) {
+    std::unique_ptr<sword::VerseKey> key = freshKey(module());
+    const int otBooks = oldTestamentBooks(*key);
+    if (book < 1)
+        return 0;
+    if (static_cast<int>(book) > otBooks) {
+        key->setTestament(2);
+        key->setBook(static_cast<char>(book - static_cast<unsigned>(otBooks)));
+    } else {
+        key->setTestament(1);
+        key->setBook(static_cast<char>(book));
+    }
+    return static_cast<unsigned>(key->getChapterMax());
+}
+
+unsigned int CSwordBibleModuleInfo::chapterCount(const QString& book) {
+    return chapterCount(bookNumber(book));
+}
+
+unsigned int CSwordBibleModuleInfo::verseCount(unsigned int book, unsigned int chapter) {
+    std::unique_ptr<sword::VerseKey> key = freshKey(module());
+    const int otBooks = oldTestamentBooks(*key);
+    if (book < 1)
+        return 0;
+    if (static_cast<int>(book) > otBooks) {
+        key->setTestament(2);
+        key->setBook(static_cast<char>(book - static_cast<unsigned>(otBooks)));
+    } else {
+        key->setTestament(1);
+        key->setBook(static_cast<char>(book));
+    }
+    key->setChapter(static_cast<int>(chapter));
+    return static_cast<unsigned>(key->getVerseMax());
+}
+
+unsigned int CSwordBibleModuleInfo::verseCount(const QString& book, unsigned int chapter) {
+    return verseCount(bookNumber(book), chapter);
+}
+
+unsigned int CSwordBibleModuleInfo::bookNumber(const QString& book) {
+    initBounds();
+    std::unique_ptr<sword::VerseKey> key = freshKey(module());
+    key->setBookName(book.toUtf8().constData());
+    unsigned int n = static_cast<unsigned>(key->getBook());
+    if (key->getTestament() >= 2)
+        n += static_cast<unsigned>(oldTestamentBooks(*key));
+    return n;
+}

@@ -1,0 +1,624 @@
+#include "backend/drivers/cswordmoduleinfo.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <memory>
+#include <vector>
+
+#include <CLucene.h>
+#include <rtfhtml.h>
+#include <swbuf.h>
+#include <swconfig.h>
+#include <swmodule.h>
+#include <versekey.h>
+
+#include "backend/config/clmconfig.h"
+#include "backend/keys/cswordkey.h"
+#include "backend/managers/clanguagemgr.h"
+#include "backend/managers/cswordbackend.h"
+#include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "util/cpointers.h"
+#include "util/cresmgr.h"
+#include "util/directory.h"
+#include "util/messagehook.h"
+
+namespace {
+
+const unsigned int INDEX_VERSION = 7;
+const std::size_t BUFFER_CHARS = 1048576;
+
+const char* featureValue(CSwordModuleInfo::Feature f) {
+    switch (f) {
+        case CSwordModuleInfo::HebrewDef: return "HebrewDef";
+        case CSwordModuleInfo::GreekParse: return "GreekParse";
+        case CSwordModuleInfo::HebrewParse: return "HebrewParse";
+        default: return "GreekDef";
+    }
+}
+
+/// Converts UTF-8 to a wide string in a reused buffer, cut at its size.
+const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
+    const std::wstring w = text.toStdWString();
+    const std::size_t n = std::min(w.size(), buffer.size() - 1);
+    std::copy(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(n), buffer.begin());
+    buffer[n] = L'\0';
+    return buffer.data();
+}
+
+} // namespace
+
+CSwordModuleInfo::CSwordModuleInfo(sword::SWModule* module, CSwordBackend* backend)
+    : QObject(nullptr), m_module(module), m_backend(backend ? backend : CPointers::backend()),
+      m_hidden(false), m_cancelIndexing(false) {
+    Q_ASSERT(module);
+    m_searchResult.clear();
+
+    m_dataCache.name = QString::fromUtf8(module->getName());
+    m_dataCache.isUnicode = module->isUnicode();
+    m_dataCache.category = UnknownCategory;
+    m_dataCache.language = nullptr;
+    m_dataCache.hasVersion = !getSimpleConfigEntry("Version").isEmpty();
+
+    m_hidden = CLMConfig::get(CLMConfig::hiddenModules).contains(m_dataCache.name);
+
+    if (m_backend && m_dataCache.hasVersion
+        && minimumSwordVersion() > sword::SWVersion::currentVersion) {
+        qWarning("The module \"%s\" requires a newer Sword library. Please update to \"Sword %s\".",
+                 m_dataCache.name.toUtf8().constData(),
+                 minimumSwordVersion().getText());
+    }
+}
+
+CSwordModuleInfo::CSwordModuleInfo(const CSwordModuleInfo& copy)
+    : QObject(nullptr), m_module(copy.m_module), m_searchResult(copy.m_searchResult),
+      m_dataCache(copy.m_dataCache), m_backend(copy.m_backend), m_hidden(copy.m_hidden),
+      m_cancelIndexing(copy.m_cancelIndexing) {}
+
+CSwordModuleInfo::~CSwordModuleInfo() {
+    m_searchResult.clear();
+    m_module = nullptr;
+}
+
+CSwordModuleInfo* CSwordModuleInfo::clone() {
+    return new CSwordModuleInfo(*this);
+}
+
+bool CSwordModuleInfo::isSafeName(const QString& name) {
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.'))
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QChar(0));
+}
+
+// Configuration ---------------------------------------------------------------
+
+QString CSwordModuleInfo::getSimpleConfigEntry(const QString& key) const {
+    // The work's own section of the library configuration; a private backend
+    // or a module without backend falls back to the module's copy.
+    const char* raw = m_module->getConfigEntry(key.toUtf8().constData());
+    if (!raw || !*raw)
+        return QString();
+    return m_dataCache.isUnicode ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+}
+
+QString CSwordModuleInfo::getFormattedConfigEntry(const QString& key) const {
+    const char* raw = m_module->getConfigEntry(key.toUtf8().constData());
+    if (!raw || !*raw)
+        return QString();
+    sword::SWBuf buf(raw);
+    sword::RTFHTML filter;
+    filter.processText(buf, nullptr, nullptr);
+    if (buf.length() == 0)
+        return QString();
+    return m_dataCache.isUnicode ? QString::fromUtf8(buf.c_str()) : QString::fromLatin1(buf.c_str());
+}
+
+QString CSwordModuleInfo::config(ConfigEntry entry) const {
+    auto withDefault = [](const QString& v, const char* def) {
+        return v.isEmpty() ? QString::fromLatin1(def) : v;
+    };
+    switch (entry) {
+        case About: return getFormattedConfigEntry("About");
+        case AbsoluteDataPath: {
+            QString path = getSimpleConfigEntry("AbsoluteDataPath");
+            path.replace(QLatin1String("/./"), QLatin1String("/"));
+            if (!path.endsWith(QLatin1Char('/')))
+                path.append(QLatin1Char('/'));
+            return path;
+        }
+        case DataPath: {
+            QString path = getSimpleConfigEntry("DataPath");
+            const ModuleType t = type();
+            if ((t == Lexicon || t == GenericBook) && path.contains(QLatin1Char('/')))
+                path = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+            return path;
+        }
+        case Description: return getFormattedConfigEntry("Description");
+        case Version: return withDefault(getSimpleConfigEntry("Version"), "1.0");
+        case MinimumVersion: return withDefault(getSimpleConfigEntry("MinimumVersion"), "0.0");
+        case Direction: return withDefault(getSimpleConfigEntry("Direction"), "LtoR");
+        case DisplayLevel: return withDefault(getSimpleConfigEntry("DisplayLevel"), "1");
+        case GlossaryFrom:
+            return category() == Glossary ? getSimpleConfigEntry("GlossaryFrom") : QString();
+        case GlossaryTo:
+            return category() == Glossary ? getSimpleConfigEntry("GlossaryTo") : QString();
+        case DistributionLicense: return getSimpleConfigEntry("DistributionLicense");
+        case DistributionSource: return getSimpleConfigEntry("DistributionSource");
+        case DistributionNotes: return getSimpleConfigEntry("DistributionNotes");
+        case TextSource: return getSimpleConfigEntry("TextSource");
+        case CopyrightNotes: return getSimpleConfigEntry("CopyrightNotes");
+        case CopyrightHolder: return getSimpleConfigEntry("CopyrightHolder");
+        case CopyrightDate: return getSimpleConfigEntry("CopyrightDate");
+        case CopyrightContactName: return getSimpleConfigEntry("CopyrightContactName");
+        case CopyrightContactAddress: return getSimpleConfigEntry("CopyrightContactAddress");
+        case CopyrightContactEmail: return getSimpleConfigEntry("CopyrightContactEmail");
+        case SourceType: return withDefault(getSimpleConfigEntry("SourceType"), "Unknown");
+    }
+    return QString();
+}
+
+sword::SWVersion CSwordModuleInfo::minimumSwordVersion() const {
+    return sword::SWVersion(config(MinimumVersion).toUtf8().constData());
+}
+
+bool CSwordModuleInfo::hasConfigPair(const char* key, const char* value) const {
+    const sword::ConfigEntMap& section = m_module->getConfig();
+    for (auto it = section.lower_bound(key), end = section.upper_bound(key); it != end; ++it)
+        if (it->second == value)
+            return true;
+    return false;
+}
+
+CSwordModuleInfo::Category CSwordModuleInfo::category() const {
+    if (m_dataCache.category != UnknownCategory)
+        return static_cast<Category>(m_dataCache.category);
+
+    const char* rawCat = m_module->getConfigEntry("Category");
+    const QString c = rawCat ? QString::fromUtf8(rawCat) : QString();
+    Category result = UnknownCategory;
+    if (c == QLatin1String("Cults / Unorthodox / Questionable Material"))
+        result = Cult;
+    else if (c == QLatin1String("Daily Devotional") || hasConfigPair("Feature", "DailyDevotion"))
+        result = DailyDevotional;
+    else if (c == QLatin1String("Glossaries") || hasConfigPair("Feature", "Glossary"))
+        result = Glossary;
+    else if (c == QLatin1String("Images") || c == QLatin1String("Maps"))
+        result = Images;
+    else {
+        switch (type()) {
+            case Commentary: result = Commentaries; break;
+            case Bible: result = Bibles; break;
+            case Lexicon: result = Lexicons; break;
+            case GenericBook: result = Books; break;
+            default: break;
+        }
+    }
+    m_dataCache.category = result;
+    return result;
+}
+
+const CLanguageMgr::Language* CSwordModuleInfo::language() const {
+    if (!m_dataCache.language) {
+        if (!m_module)
+            return CPointers::languageMgr()->defaultLanguage();
+        const QString code = category() == Glossary
+                                 ? config(GlossaryFrom)
+                                 : QString::fromUtf8(m_module->getLanguage());
+        m_dataCache.language = CPointers::languageMgr()->languageForAbbrev(code);
+    }
+    return m_dataCache.language;
+}
+
+bool CSwordModuleInfo::has(Feature feature) const {
+    return hasConfigPair("Feature", featureValue(feature));
+}
+
+bool CSwordModuleInfo::has(FilterTypes option) const {
+    const QByteArray n = CSwordBackend::configOptionName(option).toUtf8();
+    if (n.isEmpty())
+        return false;
+    for (const char* prefix : {"OSIS", "GBF", "ThML", "UTF8", ""})
+        if (hasConfigPair("GlobalOptionFilter", (QByteArray(prefix) + n).constData()))
+            return true;
+    return false;
+}
+
+CSwordModuleInfo::TextDirection CSwordModuleInfo::textDirection() const {
+    return config(Direction) == QLatin1String("RtoL") ? RightToLeft : LeftToRight;
+}
+
+bool CSwordModuleInfo::setHidden(bool hide) {
+    if (hide == m_hidden)
+        return false;
+    m_hidden = hide;
+    // The list is user-editable: add the name once, remove every copy.
+    QStringList hidden = CLMConfig::get(CLMConfig::hiddenModules);
+    if (hide) {
+        if (!hidden.contains(m_dataCache.name))
+            hidden.append(m_dataCache.name);
+    } else {
+        hidden.removeAll(m_dataCache.name);
+    }
+    CLMConfig::set(CLMConfig::hiddenModules, hidden);
+    emit hiddenChanged(hide);
+    return true;
+}
+
+// Entries ---------------------------------------------------------------------
+
+namespace {
+QByteArray encodeForWork(const CSwordModuleInfo* work, const QString& text) {
+    return work->isUnicode() ? text.toUtf8() : text.toLocal8Bit();
+}
+} // namespace
+
+void CSwordModuleInfo::write(CSwordKey* key, const QString& newText) {
+    if (!m_module || !key)
+        return;
+    const QByteArray k = encodeForWork(this, key->key());
+    m_module->setKeyText(k.constData());
+    const QByteArray text = encodeForWork(this, newText);
+    m_module->setEntry(text.constData(), text.size());
+}
+
+bool CSwordModuleInfo::deleteEntry(CSwordKey* key) {
+    if (!m_module || !key)
+        return false;
+    const QByteArray k = encodeForWork(this, key->key());
+    m_module->setKeyText(k.constData());
+    m_module->deleteEntry();
+    return true;
+}
+
+// Icons and names -------------------------------------------------------------
+
+QIcon CSwordModuleInfo::moduleIcon(const CSwordModuleInfo* work) {
+    const Category cat = work ? work->category() : UnknownCategory;
+    switch (cat) {
+        case Bibles: return util::directory::getIcon(CResMgr::modules::bible::icon);
+        case Commentaries: return util::directory::getIcon(CResMgr::modules::commentary::icon);
+        case Books: return util::directory::getIcon(CResMgr::modules::book::icon);
+        case Lexicons: return util::directory::getIcon(CResMgr::modules::lexicon::icon);
+        default: return categoryIcon(cat);
+    }
+}
+
+QIcon CSwordModuleInfo::categoryIcon(const Category& category) {
+    switch (category) {
+        case Bibles: return util::directory::getIcon(CResMgr::categories::bibles::icon);
+        case Commentaries: return util::directory::getIcon(CResMgr::categories::commentaries::icon);
+        case Books: return util::directory::getIcon(CResMgr::categories::books::icon);
+        case Lexicons: return util::directory::getIcon(CResMgr::categories::lexicons::icon);
+        case Glossary: return util::directory::getIcon(CResMgr::categories::glossary::icon);
+        case DailyDevotional:
+            return util::directory::getIcon(CResMgr::categories::dailydevotional::icon);
+        case Images: return util::directory::getIcon(CResMgr::categories::images::icon);
+        case Cult: return util::directory::getIcon(CResMgr::categories::cults::icon);
+        default: return QIcon();
+    }
+}
+
+QString CSwordModuleInfo::categoryName(const Category& category) {
+    switch (category) {
+        case Bibles: return tr("Bibles");
+        case Commentaries: return tr("Commentaries");
+        case Books: return tr("Books");
+        case Lexicons: return tr("Lexicons and Dictionaries");
+        case Glossary: return tr("Glossaries");
+        case DailyDevotional: return tr("Daily Devotionals");
+        case Images: return tr("Maps and Images");
+        case Cult: return tr("Cults/Unorthodox");
+        default: return tr("Unknown");
+    }
+}
+
+// Full-text index -------------------------------------------------------------
+
+using namespace lucene;
+
+QString CSwordModuleInfo::getGlobalBaseIndexLocation() {
+    return util::directory::getUserIndexDir().absolutePath();
+}
+
+QString CSwordModuleInfo::getModuleBaseIndexLocation() const {
+    if (!hasSafeName())
+        return QString();
+    return getGlobalBaseIndexLocation() + QLatin1Char('/') + m_dataCache.name;
+}
+
+QString CSwordModuleInfo::getModuleStandardIndexLocation() const {
+    const QString base = getModuleBaseIndexLocation();
+    return base.isEmpty() ? QString() : base + QLatin1String("/standard");
+}
+
+bool CSwordModuleInfo::hasIndex() const {
+    const QString standard = getModuleStandardIndexLocation();
+    if (standard.isEmpty() || !QDir(standard).exists())
+        return false;
+
+    QSettings meta(getModuleBaseIndexLocation() + QLatin1String("/lumora-index.conf"),
+                   QSettings::IniFormat);
+    if (hasVersion() && meta.value("module-version").toString() != config(Version))
+        return false;
+
+    if (meta.value("index-version").toUInt() == INDEX_VERSION) {
+        try {
+            return index::IndexReader::indexExists(QFile::encodeName(standard).constData());
+        } catch (...) {
+            return false;
+        }
+    }
+    qDebug("%s: INDEX_VERSION is not compatible with this version of Lumora.",
+           m_dataCache.name.toUtf8().constData());
+    return false;
+}
+
+void CSwordModuleInfo::deleteIndex() {
+    deleteIndexForModule(m_dataCache.name);
+    emit hasIndexChanged(false);
+}
+
+void CSwordModuleInfo::deleteIndexForModule(const QString& name) {
+    if (!isSafeName(name))
+        return;
+    const QString path = getGlobalBaseIndexLocation() + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        // Never follow a link out of the index folder: drop the link only.
+        QFile::remove(path);
+        return;
+    }
+    if (info.isDir())
+        util::directory::removeRecursive(path);
+}
+
+quint64 CSwordModuleInfo::indexSize() const {
+    const QString base = getModuleBaseIndexLocation();
+    if (base.isEmpty() || !QDir(base).exists())
+        return 0;
+    return util::directory::getDirSizeRecursive(base);
+}
+
+void CSwordModuleInfo::buildIndex() {
+    m_cancelIndexing = false;
+
+    if (!hasSafeName()) {
+        qWarning("The work name \"%s\" cannot be used as an index folder name.",
+                 m_dataCache.name.toUtf8().constData());
+        util::showBackendMessage(
+            util::MessageKind::Warning,
+            QCoreApplication::translate("QCoreApplication", "Indexing aborted"),
+            QCoreApplication::translate("QCoreApplication",
+                                        "The work \"%1\" cannot be indexed: its name is not "
+                                        "usable as a folder name.")
+                .arg(m_dataCache.name.toHtmlEscaped()));
+        emit indexingFinished();
+        return;
+    }
+
+    try {
+        m_backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
+        m_backend->setOption(strongNumbers, 1);
+        m_backend->setOption(morphTags, 1);
+        m_backend->setOption(footnotes, 1);
+        m_backend->setOption(headings, 1);
+        m_backend->setOption(morphSegmentation, 0);
+        m_backend->setOption(scriptureReferences, 0);
+        m_backend->setOption(redLetterWords, 0);
+
+        const TCHAR* noStopWords[] = {nullptr};
+        analysis::standard::StandardAnalyzer analyzer(noStopWords);
+
+        const QString base = getModuleBaseIndexLocation();
+        const QString standard = getModuleStandardIndexLocation();
+        QDir().mkpath(standard);
+        const QByteArray standardPath = QFile::encodeName(standard);
+
+        if (index::IndexReader::indexExists(standardPath.constData())
+            && index::IndexReader::isLocked(standardPath.constData())) {
+            store::Directory* dir = store::FSDirectory::getDirectory(standardPath.constData());
+            index::IndexReader::unlock(dir);
+            dir->close();
+            _CLDECDELETE(dir);
+        }
+
+        std::unique_ptr<index::IndexWriter> writer(
+            new index::IndexWriter(standardPath.constData(), &analyzer, true));
+        writer->setMaxFieldLength(BUFFER_CHARS);
+        writer->setUseCompoundFile(true);
+        writer->setMinMergeDocs(1000);
+
+        unsigned long low = 0, current = 0, span = 0;
+        if (type() == Lexicon) {
+            QStringList* entries = static_cast<CSwordLexiconModuleInfo*>(this)->entries();
+            span = entries ? static_cast<unsigned long>(entries->size()) : 0;
+        } else {
+            m_module->setPosition(sword::TOP);
+            low = static_cast<unsigned long>(m_module->getIndex());
+            m_module->setPosition(sword::BOTTOM);
+            const unsigned long high = static_cast<unsigned long>(m_module->getIndex());
+            current = low + 1;
+            span = high - low;
+        }
+
+        emit indexingProgress(0);
+
+        sword::SWKey* modKey = m_module->getKey();
+        sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(modKey);
+        if (vk) {
+            vk->setLocale("en_US");
+            vk->setIntros(true);
+        }
+
+        std::vector<wchar_t> wbuf(BUFFER_CHARS);
+        m_module->setSkipConsecutiveLinks(true);
+        m_module->setPosition(sword::TOP);
+        m_module->popError();
+
+        auto addField = [&](document::Document& doc, const wchar_t* field, const QString& text,
+                            int flags) {
+            doc.add(*_CLNEW document::Field(field, toWide(text, wbuf), flags));
+        };
+        const int storedKey = document::Field::STORE_YES | document::Field::INDEX_NO;
+        const int tokenized = document::Field::STORE_NO | document::Field::INDEX_TOKENIZED;
+
+        while (!m_module->popError() && !m_cancelIndexing) {
+            document::Document doc;
+            addField(doc, _T("key"), QString::fromUtf8(modKey->getText()), storedKey);
+            addField(doc, _T("content"), QString::fromUtf8(m_module->stripText()), tokenized);
+
+            sword::AttributeTypeList& attrs = m_module->getEntryAttributes();
+            auto fn = attrs.find("Footnote");
+            if (fn != attrs.end())
+                for (auto& item : fn->second) {
+                    auto body = item.second.find("body");
+                    if (body != item.second.end())
+                        addField(doc, _T("footnote"), QString::fromUtf8(body->second.c_str()),
+                                 tokenized);
+                }
+            auto hd = attrs.find("Heading");
+            if (hd != attrs.end()) {
+                auto pre = hd->second.find("Preverse");
+                if (pre != hd->second.end())
+                    for (auto& v : pre->second)
+                        addField(doc, _T("heading"), QString::fromUtf8(v.second.c_str()),
+                                 tokenized);
+            }
+            auto words = attrs.find("Word");
+            if (words != attrs.end()) {
+                for (auto& item : words->second) {
+                    auto lc = item.second.find("LemmaClass");
+                    auto lemma = item.second.find("Lemma");
+                    if (lc != item.second.end() && lc->second == "strong"
+                        && lemma != item.second.end())
+                        addField(doc, _T("strong"), QString::fromUtf8(lemma->second.c_str()),
+                                 tokenized);
+                }
+                for (auto& item : words->second) {
+                    auto morph = item.second.find("Morph");
+                    if (morph != item.second.end())
+                        addField(doc, _T("morph"), QString::fromUtf8(morph->second.c_str()),
+                                 tokenized);
+                }
+            }
+
+            writer->addDocument(&doc);
+
+            if (type() == Lexicon)
+                ++current;
+            else
+                current = static_cast<unsigned long>(m_module->getIndex());
+
+            if (current % 200 == 0)
+                emit indexingProgress(span ? static_cast<int>((current - low) * 100 / span) : 0);
+
+            m_module->increment();
+        }
+
+        if (!m_cancelIndexing)
+            writer->optimize();
+        writer->close();
+        writer.reset();
+        m_module->setSkipConsecutiveLinks(false);
+
+        if (m_cancelIndexing) {
+            deleteIndex();
+            m_cancelIndexing = false;
+        } else {
+            QSettings meta(base + QLatin1String("/lumora-index.conf"), QSettings::IniFormat);
+            if (hasVersion())
+                meta.setValue("module-version", config(Version));
+            meta.setValue("index-version", INDEX_VERSION);
+            meta.sync();
+            emit hasIndexChanged(true);
+        }
+    } catch (...) {
+        qWarning("CLucene exception occurred while indexing");
+        util::showBackendMessage(
+            util::MessageKind::Warning,
+            QCoreApplication::translate("QCoreApplication", "Indexing aborted"),
+            QCoreApplication::translate("QCoreApplication",
+                                        "An internal error occurred while building the index."));
+        m_module->setSkipConsecutiveLinks(false);
+        deleteIndex();
+        m_cancelIndexing = false;
+    }
+    emit indexingFinished();
+}
+
+bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey& scope) {
+    {
+        std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(this));
+        if (sword::SWKey* swKey = dynamic_cast<sword::SWKey*>(key.get()))
+            m_module->setKey(swKey);
+    }
+    m_searchResult.clear();
+
+    const QString standard = getModuleStandardIndexLocation();
+    if (standard.isEmpty())
+        return false;
+
+    try {
+        const TCHAR* noStopWords[] = {nullptr};
+        analysis::standard::StandardAnalyzer analyzer(noStopWords);
+        search::IndexSearcher searcher(QFile::encodeName(standard).constData());
+
+        std::vector<wchar_t> wbuf(BUFFER_CHARS);
+        std::unique_ptr<search::Query> query(queryParser::QueryParser::parse(
+            toWide(searchedText, wbuf), _T("content"), &analyzer));
+        std::unique_ptr<search::Hits> hits(searcher.search(query.get(), search::Sort::INDEXORDER()));
+
+        const bool isVerseKeyed = dynamic_cast<sword::VerseKey*>(m_module->getKey()) != nullptr;
+        const long count = static_cast<long>(hits->length());
+        for (long i = 0; i < count; ++i) {
+            document::Document& doc = hits->doc(static_cast<int32_t>(i));
+            const TCHAR* stored = doc.get(_T("key"));
+            if (!stored)
+                continue;
+            const QByteArray keyText = QString::fromWCharArray(stored).toUtf8();
+            std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
+            if (isVerseKeyed)
+                swKey->setLocale("en_US");
+            swKey->setText(keyText.constData());
+
+            if (scope.getCount() == 0) {
+                m_searchResult.add(*swKey);
+                continue;
+            }
+            sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(swKey.get());
+            for (long s = 0; s < scope.getCount(); ++s) {
+                sword::VerseKey* range = dynamic_cast<sword::VerseKey*>(scope.getElement(s));
+                if (!range || !vk)
+                    continue;
+                if (range->getLowerBound().compare(*vk) <= 0
+                    && range->getUpperBound().compare(*vk) >= 0)
+                    m_searchResult.add(*swKey);
+            }
+        }
+        searcher.close();
+    } catch (...) {
+        qWarning("CLucene exception occurred");
+        util::showBackendMessage(
+            util::MessageKind::Warning,
+            QCoreApplication::translate("QCoreApplication", "Search aborted"),
+            QCoreApplication::translate("QCoreApplication",
+                                        "An internal error occurred while executing your search."));
+        return false;
+    }
+    return m_searchResult.getCount() > 0;
+}
+
+const sword::ListKey& CSwordModuleInfo::searchResult(const sword::ListKey* newResult) {
+    if (newResult)
+        m_searchResult.copyFrom(*newResult);
+    return m_searchResult;
+}
+
+Rendering::CEntryDisplay* CSwordModuleInfo::getDisplay() const {
+    // Filled in once the work displays exist.
+    return nullptr;
+}

@@ -1,0 +1,226 @@
+#include "backend/keys/cswordversekey.h"
+
+#include <swmodule.h>
+
+#include "backend/drivers/cswordbiblemoduleinfo.h"
+
+namespace {
+CSwordBibleModuleInfo* asBible(CSwordModuleInfo* work) {
+    if (work && (work->type() == CSwordModuleInfo::Bible
+                 || work->type() == CSwordModuleInfo::Commentary))
+        return static_cast<CSwordBibleModuleInfo*>(work);
+    return nullptr;
+}
+} // namespace
+
+CSwordVerseKey::CSwordVerseKey(CSwordModuleInfo* module) : CSwordKey(module) {
+    if (CSwordBibleModuleInfo* bible = asBible(module)) {
+        if (const sword::VerseKey* vk = dynamic_cast<const sword::VerseKey*>(bible->module()->getKey()))
+            sword::VerseKey::copyFrom(*vk);
+        positionFrom(bible->lowerBound());
+    }
+    setAutoNormalize(true);
+}
+
+CSwordVerseKey::CSwordVerseKey(const CSwordVerseKey& copy)
+    : CSwordKey(copy), sword::VerseKey(copy) {
+    setAutoNormalize(true);
+}
+
+CSwordVerseKey::CSwordVerseKey(const sword::VerseKey* k, CSwordModuleInfo* module)
+    : CSwordKey(module) {
+    if (k)
+        sword::VerseKey::copyFrom(*k);
+}
+
+CSwordVerseKey::~CSwordVerseKey() = default;
+
+QString CSwordVerseKey::key() const {
+    return QString::fromUtf8(getText());
+}
+
+bool CSwordVerseKey::key(const QString& newKey) {
+    return key(newKey.toUtf8().constData());
+}
+
+bool CSwordVerseKey::key(const char* newKey) {
+    if (newKey) {
+        if (*newKey) {
+            setText(newKey);
+        } else if (CSwordBibleModuleInfo* bible = asBible(m_module)) {
+            positionFrom(bible->lowerBound());
+        }
+    }
+    emitChanged();
+    return !popError();
+}
+
+CSwordKey* CSwordVerseKey::copy() const {
+    return new CSwordVerseKey(*this);
+}
+
+CSwordModuleInfo* CSwordVerseKey::module(CSwordModuleInfo* newModule) {
+    if (CSwordBibleModuleInfo* bible = asBible(newModule)) {
+        m_module = newModule;
+        if (_compare(bible->lowerBound()) < 0)
+            positionFrom(bible->lowerBound());
+        else if (_compare(bible->upperBound()) > 0)
+            positionFrom(bible->upperBound());
+    }
+    return asBible(m_module);
+}
+
+const char* CSwordVerseKey::rawKey() const {
+    return getText();
+}
+
+CSwordVerseKey& CSwordVerseKey::operator=(const sword::VerseKey& k) {
+    positionFrom(k);
+    return *this;
+}
+
+QString CSwordVerseKey::book(const QString& newBook) {
+    int min = 0, max = 1;
+    if (CSwordBibleModuleInfo* bible = asBible(m_module)) {
+        const bool ot = bible->hasTestament(CSwordBibleModuleInfo::OldTestament);
+        const bool nt = bible->hasTestament(CSwordBibleModuleInfo::NewTestament);
+        if (ot && nt) { min = 0; max = 1; }
+        else if (ot) { min = 0; max = 0; }
+        else if (nt) { min = 1; max = 1; }
+        else { min = 0; max = -1; }
+    }
+    if (!newBook.isEmpty())
+        setBookName(newBook.toUtf8().constData());
+
+    const int t = getTestament();
+    if (t >= min + 1 && t <= max + 1 && getBook() <= BMAX[min])
+        return QString::fromUtf8(getBookName());
+    return QString();
+}
+
+void CSwordVerseKey::clampInto(bool* result) {
+    if (CSwordBibleModuleInfo* bible = asBible(m_module)) {
+        if (_compare(bible->lowerBound()) < 0) {
+            positionFrom(bible->lowerBound());
+            *result = false;
+        } else if (_compare(bible->upperBound()) > 0) {
+            positionFrom(bible->upperBound());
+            *result = false;
+        }
+    }
+}
+
+namespace {
+/// Steps the work's library module one entry from the key, visiting linked
+/// entries once and with introductions on. False past either end.
+bool stepModule(sword::SWModule* mod, const QByteArray& from, bool forward) {
+    const bool oldSkip = mod->isSkipConsecutiveLinks();
+    mod->setSkipConsecutiveLinks(true);
+    sword::VerseKey* mk = dynamic_cast<sword::VerseKey*>(mod->getKey());
+    const bool oldIntros = mk ? mk->isIntros() : false;
+    if (mk)
+        mk->setIntros(true);
+    mod->getKey()->setText(from.constData());
+    if (forward)
+        mod->increment();
+    else
+        mod->decrement();
+    if (mk)
+        mk->setIntros(oldIntros);
+    mod->setSkipConsecutiveLinks(oldSkip);
+    if (mod->popError()) {
+        mod->getKey()->setText(from.constData());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CSwordVerseKey::next(JumpType type) {
+    bool result = true;
+    popError();
+
+    switch (type) {
+        case UseBook: {
+            const int t = getTestament();
+            const int b = getBook();
+            if (t == 2 && b >= BMAX[1])
+                return false;
+            if (t == 1 && b >= BMAX[0]) {
+                setTestament(2);
+                setBook(1);
+            } else {
+                setBook(b + 1);
+            }
+            break;
+        }
+        case UseChapter:
+            setChapter(getChapter() + 1);
+            break;
+        case UseVerse:
+            if (m_module && m_module->module()) {
+                sword::SWModule* mod = m_module->module();
+                if (stepModule(mod, key().toUtf8(), true))
+                    key(QString::fromUtf8(mod->getKeyText()));
+                else
+                    result = false;
+            } else {
+                setVerse(getVerse() + 1);
+            }
+            break;
+        default:
+            return false;
+    }
+
+    if (asBible(m_module))
+        clampInto(&result);
+    else if (popError())
+        return false;
+
+    emitChanged();
+    return result;
+}
+
+bool CSwordVerseKey::previous(JumpType type) {
+    bool result = true;
+
+    switch (type) {
+        case UseBook: {
+            const int t = getTestament();
+            const int b = getBook();
+            if (t == 1 && b <= 1)
+                return false;
+            if (t == 2 && b <= 1) {
+                setTestament(1);
+                setBook(BMAX[0]);
+            } else {
+                setBook(b - 1);
+            }
+            break;
+        }
+        case UseChapter:
+            setChapter(getChapter() - 1);
+            break;
+        case UseVerse:
+            if (m_module && m_module->module()) {
+                sword::SWModule* mod = m_module->module();
+                if (stepModule(mod, key().toUtf8(), false))
+                    key(QString::fromUtf8(mod->getKeyText()));
+                else
+                    result = false;
+            } else {
+                setVerse(getVerse() - 1);
+            }
+            break;
+        default:
+            return false;
+    }
+
+    if (asBible(m_module))
+        clampInto(&result);
+    else if (popError())
+        return false;
+
+    emitChanged();
+    return result;
+}

@@ -1,0 +1,376 @@
+#include "backend/managers/cswordbackend.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <encfiltmgr.h>
+#include <filemgr.h>
+#include <localemgr.h>
+#include <swconfig.h>
+#include <swfilter.h>
+#include <swmodule.h>
+#include <swversion.h>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordbiblemoduleinfo.h"
+#include "backend/drivers/cswordbookmoduleinfo.h"
+#include "backend/drivers/cswordcommentarymoduleinfo.h"
+#include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "util/directory.h"
+
+CSwordBackend::CSwordBackend()
+    : QObject(nullptr),
+      sword::SWMgr(nullptr, nullptr, false, new sword::EncodingFilterMgr(sword::ENC_UTF8), true),
+      m_dataModel(this) {
+    createFiltersAndDisplays();
+    filterInit();
+}
+
+CSwordBackend::CSwordBackend(const QString& path, bool augmentHome)
+    : QObject(nullptr),
+      sword::SWMgr(path.isEmpty() ? nullptr : path.toLocal8Bit().constData(), false,
+                   new sword::EncodingFilterMgr(sword::ENC_UTF8), false, augmentHome),
+      m_dataModel(nullptr) {
+    createFiltersAndDisplays();
+    filterInit();
+}
+
+CSwordBackend::~CSwordBackend() {
+    shutdownModules();
+    delete m_filters.gbf;
+    delete m_filters.plain;
+    delete m_filters.thml;
+    delete m_filters.osis;
+    delete m_filters.tei;
+    delete m_displays.book;
+    delete m_displays.chapter;
+    delete m_displays.entry;
+}
+
+void CSwordBackend::createFiltersAndDisplays() {
+    // The render filters (GBF, plain, ThML, OSIS, TEI) and the work displays
+    // (entry, chapter, book) are attached here once their classes exist.
+}
+
+void CSwordBackend::filterInit() {
+    // The morph segmentation option filter and the ThML strip filter of the
+    // program replace the library's own here once their classes exist.
+}
+
+// Loading ---------------------------------------------------------------------
+
+signed char CSwordBackend::initModules(SetupChangedReason reason) {
+    shutdownModules();
+    m_dataModel.clear(false);
+
+    const signed char ret = load();
+
+    for (auto it = Modules.begin(); it != Modules.end(); ++it) {
+        sword::SWModule* const module = it->second;
+        if (!module)
+            continue;
+        const char* const typeText = module->getType();
+        const QString type = QString::fromUtf8(typeText ? typeText : "");
+
+        CSwordModuleInfo* work = nullptr;
+        sword::SWDisplay* display = nullptr;
+        if (type == QLatin1String("Biblical Texts")) {
+            work = new CSwordBibleModuleInfo(module, this);
+            display = m_displays.chapter;
+        } else if (type == QLatin1String("Commentaries")) {
+            work = new CSwordCommentaryModuleInfo(module, this);
+            display = m_displays.entry;
+        } else if (type == QLatin1String("Lexicons / Dictionaries")) {
+            work = new CSwordLexiconModuleInfo(module, this);
+            display = m_displays.entry;
+        } else if (type == QLatin1String("Generic Books")) {
+            work = new CSwordBookModuleInfo(module, this);
+            display = m_displays.book;
+        } else {
+            continue;
+        }
+        if (display)
+            module->setDisplay(display);
+
+        if (!work->hasVersion() || !(work->minimumSwordVersion() > sword::SWVersion::currentVersion))
+            m_dataModel.addModule(work);
+        else
+            delete work;
+    }
+
+    emit sigSwordSetupChanged(reason);
+    return ret;
+}
+
+void CSwordBackend::addRenderFilters(sword::SWModule* module, sword::ConfigEntMap& section) {
+    auto value = [&section](const char* key) {
+        auto it = section.find(key);
+        return it != section.end() ? QString::fromUtf8(it->second.c_str()) : QString();
+    };
+    const QString source = value("SourceType");
+    const QString driver = value("ModDrv");
+
+    sword::SWFilter* filter = nullptr;
+    if (source == QLatin1String("OSIS"))
+        filter = m_filters.osis;
+    else if (source == QLatin1String("ThML"))
+        filter = m_filters.thml;
+    else if (source == QLatin1String("TEI"))
+        filter = m_filters.tei;
+    else if (source == QLatin1String("GBF"))
+        filter = m_filters.gbf;
+    else if (source == QLatin1String("PLAIN"))
+        filter = m_filters.plain;
+    else if (driver == QLatin1String("RawCom") || driver == QLatin1String("RawLD"))
+        filter = m_filters.plain;
+
+    if (filter)
+        module->addRenderFilter(filter);
+}
+
+bool CSwordBackend::shutdownModules() {
+    m_dataModel.clear(true);
+    deleteAllModules();
+    return true;
+}
+
+signed char CSwordBackend::reloadModules(SetupChangedReason reason) {
+    shutdownModules();
+    if (myconfig) {
+        // Our own configuration: search for it again so that edited install
+        // folders take effect.
+        delete myconfig;
+        myconfig = nullptr;
+        config = nullptr;
+        delete[] configPath;
+        configPath = nullptr;
+        if (mysysconfig) {
+            delete mysysconfig;
+            mysysconfig = nullptr;
+            sysConfig = nullptr;
+        }
+        augPaths.clear();
+        findConfig(&configType, &prefixPath, &configPath, &augPaths, &sysConfig);
+        if (sysConfig)
+            mysysconfig = sysConfig;
+        if (configPath) {
+            if (configType)
+                loadConfigDir(configPath);
+            else
+                config = myconfig = new sword::SWConfig(configPath);
+        }
+    } else if (config) {
+        config->load();
+    }
+    return initModules(reason);
+}
+
+// Lookups ---------------------------------------------------------------------
+
+CSwordModuleInfo* CSwordBackend::findModuleByName(const QString& name) const {
+    for (CSwordModuleInfo* work : moduleList())
+        if (work->name() == name)
+            return work;
+    return nullptr;
+}
+
+CSwordModuleInfo* CSwordBackend::findModuleByDescription(const QString& description) const {
+    for (CSwordModuleInfo* work : moduleList())
+        if (work->config(CSwordModuleInfo::Description) == description)
+            return work;
+    return nullptr;
+}
+
+CSwordModuleInfo* CSwordBackend::findSwordModuleByPointer(const sword::SWModule* module) const {
+    for (CSwordModuleInfo* work : moduleList())
+        if (work->module() == module)
+            return work;
+    return nullptr;
+}
+
+QList<CSwordModuleInfo*> CSwordBackend::getPointerList(const QStringList& names) const {
+    QList<CSwordModuleInfo*> list;
+    for (const QString& name : names)
+        if (CSwordModuleInfo* work = findModuleByName(name))
+            list.append(work);
+    return list;
+}
+
+QList<CSwordModuleInfo*> CSwordBackend::takeModulesFromList(const QStringList& names) {
+    QList<CSwordModuleInfo*> taken;
+    for (const QString& name : names) {
+        if (CSwordModuleInfo* work = findModuleByName(name)) {
+            m_dataModel.removeModule(work, false);
+            taken.append(work);
+        }
+    }
+    if (!taken.isEmpty())
+        emit sigSwordSetupChanged(RemovedModules);
+    return taken;
+}
+
+// Options ---------------------------------------------------------------------
+
+void CSwordBackend::setOption(CSwordModuleInfo::FilterTypes type, int value) {
+    const QString name = optionName(type);
+    if (name.isEmpty())
+        return;
+    const char* text;
+    if (type == CSwordModuleInfo::textualVariants)
+        text = value == 0 ? "Primary Reading" : value == 1 ? "Secondary Reading" : "All Readings";
+    else
+        text = value ? "On" : "Off";
+    setGlobalOption(name.toUtf8().constData(), text);
+}
+
+void CSwordBackend::setFilterOptions(const FilterOptions& o) {
+    setOption(CSwordModuleInfo::footnotes, o.footnotes);
+    setOption(CSwordModuleInfo::strongNumbers, o.strongNumbers);
+    setOption(CSwordModuleInfo::headings, o.headings);
+    setOption(CSwordModuleInfo::morphTags, o.morphTags);
+    setOption(CSwordModuleInfo::lemmas, o.lemmas);
+    setOption(CSwordModuleInfo::hebrewPoints, o.hebrewPoints);
+    setOption(CSwordModuleInfo::hebrewCantillation, o.hebrewCantillation);
+    setOption(CSwordModuleInfo::greekAccents, o.greekAccents);
+    setOption(CSwordModuleInfo::textualVariants, o.textualVariants);
+    setOption(CSwordModuleInfo::redLetterWords, o.redLetterWords);
+    setOption(CSwordModuleInfo::scriptureReferences, o.scriptureReferences);
+    setOption(CSwordModuleInfo::morphSegmentation, o.morphSegmentation);
+}
+
+QString CSwordBackend::optionName(CSwordModuleInfo::FilterTypes option) {
+    switch (option) {
+        case CSwordModuleInfo::footnotes: return QStringLiteral("Footnotes");
+        case CSwordModuleInfo::strongNumbers: return QStringLiteral("Strong's Numbers");
+        case CSwordModuleInfo::headings: return QStringLiteral("Headings");
+        case CSwordModuleInfo::morphTags: return QStringLiteral("Morphological Tags");
+        case CSwordModuleInfo::lemmas: return QStringLiteral("Lemmas");
+        case CSwordModuleInfo::hebrewPoints: return QStringLiteral("Hebrew Vowel Points");
+        case CSwordModuleInfo::hebrewCantillation: return QStringLiteral("Hebrew Cantillation");
+        case CSwordModuleInfo::greekAccents: return QStringLiteral("Greek Accents");
+        case CSwordModuleInfo::scriptureReferences: return QStringLiteral("Cross-references");
+        case CSwordModuleInfo::redLetterWords: return QStringLiteral("Words of Christ in Red");
+        case CSwordModuleInfo::textualVariants: return QStringLiteral("Textual Variants");
+        case CSwordModuleInfo::morphSegmentation: return QStringLiteral("Morph Segmentation");
+    }
+    return QString();
+}
+
+QString CSwordBackend::translatedOptionName(CSwordModuleInfo::FilterTypes option) {
+    switch (option) {
+        case CSwordModuleInfo::footnotes: return QObject::tr("Footnotes");
+        case CSwordModuleInfo::strongNumbers: return QObject::tr("Strong's numbers");
+        case CSwordModuleInfo::headings: return QObject::tr("Headings");
+        case CSwordModuleInfo::morphTags: return QObject::tr("Morphological tags");
+        case CSwordModuleInfo::lemmas: return QObject::tr("Lemmas");
+        case CSwordModuleInfo::hebrewPoints: return QObject::tr("Hebrew vowel points");
+        case CSwordModuleInfo::hebrewCantillation: return QObject::tr("Hebrew cantillation marks");
+        case CSwordModuleInfo::greekAccents: return QObject::tr("Greek accents");
+        case CSwordModuleInfo::scriptureReferences: return QObject::tr("Scripture cross-references");
+        case CSwordModuleInfo::redLetterWords: return QObject::tr("Red letter words");
+        case CSwordModuleInfo::textualVariants: return QObject::tr("Textual variants");
+        case CSwordModuleInfo::morphSegmentation: return QObject::tr("Morph segmentation");
+    }
+    return QString();
+}
+
+QString CSwordBackend::configOptionName(CSwordModuleInfo::FilterTypes option) {
+    switch (option) {
+        case CSwordModuleInfo::footnotes: return QStringLiteral("Footnotes");
+        case CSwordModuleInfo::strongNumbers: return QStringLiteral("Strongs");
+        case CSwordModuleInfo::headings: return QStringLiteral("Headings");
+        case CSwordModuleInfo::morphTags: return QStringLiteral("Morph");
+        case CSwordModuleInfo::lemmas: return QStringLiteral("Lemma");
+        case CSwordModuleInfo::hebrewPoints: return QStringLiteral("HebrewPoints");
+        case CSwordModuleInfo::hebrewCantillation: return QStringLiteral("Cantillation");
+        case CSwordModuleInfo::greekAccents: return QStringLiteral("GreekAccents");
+        case CSwordModuleInfo::scriptureReferences: return QStringLiteral("Scripref");
+        case CSwordModuleInfo::redLetterWords: return QStringLiteral("RedLetterWords");
+        case CSwordModuleInfo::textualVariants: return QStringLiteral("Variants");
+        case CSwordModuleInfo::morphSegmentation: return QStringLiteral("MorphSegmentation");
+    }
+    return QString();
+}
+
+QString CSwordBackend::booknameLanguage(const QString& language) {
+    sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
+    if (!language.isEmpty()) {
+        locales->setDefaultLocaleName(language.toUtf8().constData());
+        const char* current = locales->getDefaultLocaleName();
+        for (CSwordModuleInfo* work : moduleList()) {
+            if (work->type() == CSwordModuleInfo::Bible
+                || work->type() == CSwordModuleInfo::Commentary)
+                work->module()->getKey()->setLocale(current);
+        }
+    }
+    return QString::fromUtf8(locales->getDefaultLocaleName());
+}
+
+// Folders ---------------------------------------------------------------------
+
+QStringList CSwordBackend::getSharedSwordConfigFiles() const {
+    return QString::fromLocal8Bit(globalConfPath ? globalConfPath : "").split(QLatin1Char(':'));
+}
+
+QString CSwordBackend::getPrivateSwordConfigPath() const {
+    return util::directory::getUserHomeSwordDir().absolutePath();
+}
+
+QString CSwordBackend::getPrivateSwordConfigFile() const {
+    return util::directory::convertDirSeparators(getPrivateSwordConfigPath()
+                                                 + QLatin1String("/sword.conf"));
+}
+
+QStringList CSwordBackend::swordDirList() const {
+    QStringList files;
+    if (QFile::exists(getPrivateSwordConfigFile()))
+        files << getPrivateSwordConfigFile();
+    else
+        files = getSharedSwordConfigFiles();
+
+    auto absolute = [](const QString& p) {
+        return QDir(p.isEmpty() ? QStringLiteral(".") : p).absolutePath();
+    };
+
+    QStringList paths;
+    for (const QString& file : files) {
+        if (file.isEmpty() || !QFile::exists(file))
+            continue;
+        sword::SWConfig conf(file.toLocal8Bit().constData());
+        sword::ConfigEntMap& install = conf.getSection("Install");
+        auto dataPath = install.find("DataPath");
+        paths << absolute(dataPath != install.end()
+                              ? QString::fromLocal8Bit(dataPath->second.c_str())
+                              : QString());
+        for (auto it = install.lower_bound("AugmentPath"), end = install.upper_bound("AugmentPath");
+             it != end; ++it)
+            paths << absolute(QString::fromLocal8Bit(it->second.c_str()));
+    }
+    paths << getPrivateSwordConfigPath();
+    paths.removeDuplicates();
+    return paths;
+}
+
+void CSwordBackend::deleteOrphanedIndices() {
+    // Only real folders directly inside the index folder; links are never
+    // followed or removed.
+    const QDir dir(CSwordModuleInfo::getGlobalBaseIndexLocation());
+    const QStringList entries =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : entries) {
+        if (!CSwordModuleInfo::isSafeName(name))
+            continue;
+        if (CSwordModuleInfo* work = findModuleByName(name)) {
+            if (!work->hasIndex()) {
+                qDebug() << "deleting outdated index for module" << name;
+                CSwordModuleInfo::deleteIndexForModule(name);
+            }
+        } else if (CLMConfig::get(CLMConfig::autoDeleteOrphanedIndices)) {
+            qDebug() << "deleting orphaned index in directory" << name;
+            CSwordModuleInfo::deleteIndexForModule(name);
+        }
+    }
+}
