@@ -52,16 +52,25 @@ bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
         const bool oldSkip = mod->isSkipConsecutiveLinks();
         mod->setSkipConsecutiveLinks(true);
 
+        // The first and last positions of a verse-keyed work are those of
+        // its versification; when they hold no text, the nearest entry
+        // that does counts.
         mod->setPosition(sword::TOP);
+        if (mod->getRawEntryBuf().length() == 0)
+            mod->increment();
+        mod->popError();
         std::unique_ptr<sword::VerseKey> key = freshKey(mod);
-        key->setText(mod->getKeyText());
+        key->positionFrom(*mod->getKey());
         if (key->getTestament() == 1)
             m_hasOT = 1;
         else if (key->getTestament() == 2)
             m_hasOT = 0;
 
         mod->setPosition(sword::BOTTOM);
-        key->setText(mod->getKeyText());
+        if (mod->getRawEntryBuf().length() == 0)
+            mod->decrement();
+        mod->popError();
+        key->positionFrom(*mod->getKey());
         if (key->getTestament() == 1)
             m_hasNT = 0;
         else if (key->getTestament() == 2)
@@ -81,6 +90,10 @@ void CSwordBibleModuleInfo::initBounds() {
         m_hasOT = hasTestament(OldTestament) ? 1 : 0;
     if (m_hasNT == -1)
         m_hasNT = hasTestament(NewTestament) ? 1 : 0;
+    // The testaments and the versification never change for a work.
+    if (m_boundsSet)
+        return;
+    m_boundsSet = true;
 
     // Positions by number so that any versification and any book-name
     // language gives the right first and last verse.

@@ -43,6 +43,7 @@ private:
     QString m_cachedLocale;
     short m_hasOT;
     short m_hasNT;
+    bool m_boundsSet = false;
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QSet>
+
 #include <swmodule.h>
 #include <treekeyidx.h>
 
@@ -15,15 +17,20 @@ sword::TreeKeyIdx* CSwordBookModuleInfo::tree() const {
 }
 
 namespace {
-void walk(sword::TreeKeyIdx* key, int level, int* depth) {
+/// Depth-first walk; a node is entered once, so a damaged tree whose links
+/// run in a circle still ends.
+void walk(sword::TreeKeyIdx* key, int level, int* depth, QSet<unsigned long>* seen) {
     *depth = std::max(*depth, level);
     if (!key->hasChildren())
         return;
     const unsigned long saved = key->getOffset();
     if (key->firstChild()) {
-        do {
-            walk(key, level + 1, depth);
-        } while (key->nextSibling());
+        while (!seen->contains(key->getOffset())) {
+            seen->insert(key->getOffset());
+            walk(key, level + 1, depth, seen);
+            if (!key->nextSibling())
+                break;
+        }
     }
     key->setOffset(saved);
 }
@@ -34,7 +41,8 @@ int CSwordBookModuleInfo::depth() {
         if (sword::TreeKeyIdx* key = tree()) {
             key->root();
             int d = 0;
-            walk(key, 0, &d);
+            QSet<unsigned long> seen{key->getOffset()};
+            walk(key, 0, &d, &seen);
             key->root();
             m_depth = d;
         }

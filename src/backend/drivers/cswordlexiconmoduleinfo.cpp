@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <swld.h>
 #include <swmodule.h>
 
 #include "backend/keys/cswordkey.h"
@@ -103,11 +104,15 @@ QStringList* CSwordLexiconModuleInfo::entries() {
     m_entryList->clear();
 
     qDebug() << "Read all entries of lexicon" << name();
+    // A damaged index can make the library's walk start over without an
+    // error; no walk visits more entries than the work has.
+    const sword::SWLD* ld = dynamic_cast<const sword::SWLD*>(mod);
+    const long limit = ld ? ld->getEntryCount() : 0;
     mod->setSkipConsecutiveLinks(true);
     mod->setPosition(sword::TOP);
     snap();
     mod->popError();
-    while (!mod->popError()) {
+    for (long n = 0; n < limit && !mod->popError(); ++n) {
         const char* text = mod->getKeyText();
         m_entryList->append(isUnicode() ? QString::fromUtf8(text)
                                         : CSwordKey::cp1252Codec()->toUnicode(text));

@@ -14,6 +14,7 @@
 #include <rtfhtml.h>
 #include <swbuf.h>
 #include <swconfig.h>
+#include <swld.h>
 #include <swmodule.h>
 #include <versekey.h>
 
@@ -43,10 +44,12 @@ const char* featureValue(CSwordModuleInfo::Feature f) {
 
 /// Converts UTF-8 to a wide string in a reused buffer, cut at its size.
 const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
-    const std::wstring w = text.toStdWString();
-    const std::size_t n = std::min(w.size(), buffer.size() - 1);
-    std::copy(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(n), buffer.begin());
-    buffer[n] = L'\0';
+    // Worst case one wide character per UTF-16 unit.
+    const QString cut = text.size() >= static_cast<int>(buffer.size())
+                            ? text.left(static_cast<int>(buffer.size()) - 1)
+                            : text;
+    const int n = cut.toWCharArray(buffer.data());
+    buffer[static_cast<std::size_t>(n)] = L'\0';
     return buffer.data();
 }
 
@@ -259,8 +262,7 @@ QByteArray encodeForWork(const CSwordModuleInfo* work, const QString& text) {
 void CSwordModuleInfo::write(CSwordKey* key, const QString& newText) {
     if (!m_module || !key)
         return;
-    const QByteArray k = encodeForWork(this, key->key());
-    m_module->setKeyText(k.constData());
+    key->positionModuleKey(m_module->getKey());
     const QByteArray text = encodeForWork(this, newText);
     m_module->setEntry(text.constData(), text.size());
 }
@@ -268,8 +270,7 @@ void CSwordModuleInfo::write(CSwordKey* key, const QString& newText) {
 bool CSwordModuleInfo::deleteEntry(CSwordKey* key) {
     if (!m_module || !key)
         return false;
-    const QByteArray k = encodeForWork(this, key->key());
-    m_module->setKeyText(k.constData());
+    key->positionModuleKey(m_module->getKey());
     m_module->deleteEntry();
     return true;
 }
@@ -318,7 +319,6 @@ QString CSwordModuleInfo::categoryName(const Category& category) {
 
 // Full-text index -------------------------------------------------------------
 
-using namespace lucene;
 
 QString CSwordModuleInfo::getGlobalBaseIndexLocation() {
     return util::directory::getUserIndexDir().absolutePath();
@@ -347,7 +347,7 @@ bool CSwordModuleInfo::hasIndex() const {
 
     if (meta.value("index-version").toUInt() == INDEX_VERSION) {
         try {
-            return index::IndexReader::indexExists(QFile::encodeName(standard).constData());
+            return lucene::index::IndexReader::indexExists(QFile::encodeName(standard).constData());
         } catch (...) {
             return false;
         }
@@ -387,8 +387,6 @@ void CSwordModuleInfo::buildIndex() {
     m_cancelIndexing = false;
 
     if (!hasSafeName()) {
-        qWarning("The work name \"%s\" cannot be used as an index folder name.",
-                 m_dataCache.name.toUtf8().constData());
         util::showBackendMessage(
             util::MessageKind::Warning,
             QCoreApplication::translate("QCoreApplication", "Indexing aborted"),
@@ -402,8 +400,12 @@ void CSwordModuleInfo::buildIndex() {
 
     try {
         m_backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
-        m_backend->setOption(strongNumbers, 1);
-        m_backend->setOption(morphTags, 1);
+        // Strong's numbers and morphology reach the index through the entry
+        // attributes, which the library fills whatever these options say;
+        // left on, the plain text would carry "<G3439>" between the words
+        // and no phrase would match.
+        m_backend->setOption(strongNumbers, 0);
+        m_backend->setOption(morphTags, 0);
         m_backend->setOption(footnotes, 1);
         m_backend->setOption(headings, 1);
         m_backend->setOption(morphSegmentation, 0);
@@ -411,26 +413,26 @@ void CSwordModuleInfo::buildIndex() {
         m_backend->setOption(redLetterWords, 0);
 
         const TCHAR* noStopWords[] = {nullptr};
-        analysis::standard::StandardAnalyzer analyzer(noStopWords);
+        lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
 
         const QString base = getModuleBaseIndexLocation();
         const QString standard = getModuleStandardIndexLocation();
         QDir().mkpath(standard);
         const QByteArray standardPath = QFile::encodeName(standard);
 
-        if (index::IndexReader::indexExists(standardPath.constData())
-            && index::IndexReader::isLocked(standardPath.constData())) {
-            store::Directory* dir = store::FSDirectory::getDirectory(standardPath.constData());
-            index::IndexReader::unlock(dir);
+        if (lucene::index::IndexReader::indexExists(standardPath.constData())
+            && lucene::index::IndexReader::isLocked(standardPath.constData())) {
+            lucene::store::Directory* dir = lucene::store::FSDirectory::getDirectory(standardPath.constData());
+            lucene::index::IndexReader::unlock(dir);
             dir->close();
             _CLDECDELETE(dir);
         }
 
-        std::unique_ptr<index::IndexWriter> writer(
-            new index::IndexWriter(standardPath.constData(), &analyzer, true));
+        std::unique_ptr<lucene::index::IndexWriter> writer(
+            new lucene::index::IndexWriter(standardPath.constData(), &analyzer, true));
         writer->setMaxFieldLength(BUFFER_CHARS);
         writer->setUseCompoundFile(true);
-        writer->setMinMergeDocs(1000);
+        writer->setMaxBufferedDocs(1000);
 
         unsigned long low = 0, current = 0, span = 0;
         if (type() == Lexicon) {
@@ -459,15 +461,20 @@ void CSwordModuleInfo::buildIndex() {
         m_module->setPosition(sword::TOP);
         m_module->popError();
 
-        auto addField = [&](document::Document& doc, const wchar_t* field, const QString& text,
+        auto addField = [&](lucene::document::Document& doc, const wchar_t* field, const QString& text,
                             int flags) {
-            doc.add(*_CLNEW document::Field(field, toWide(text, wbuf), flags));
+            doc.add(*_CLNEW lucene::document::Field(field, toWide(text, wbuf), flags));
         };
-        const int storedKey = document::Field::STORE_YES | document::Field::INDEX_NO;
-        const int tokenized = document::Field::STORE_NO | document::Field::INDEX_TOKENIZED;
+        const int storedKey = lucene::document::Field::STORE_YES | lucene::document::Field::INDEX_NO;
+        const int tokenized = lucene::document::Field::STORE_NO | lucene::document::Field::INDEX_TOKENIZED;
 
-        while (!m_module->popError() && !m_cancelIndexing) {
-            document::Document doc;
+        // A damaged lexicon index can make the walk start over without an
+        // error; never visit more entries than the work has.
+        const sword::SWLD* ld = dynamic_cast<const sword::SWLD*>(m_module);
+        const long limit = ld ? ld->getEntryCount() : -1;
+        long visited = 0;
+        while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)) {
+            lucene::document::Document doc;
             addField(doc, _T("key"), QString::fromUtf8(modKey->getText()), storedKey);
             addField(doc, _T("content"), QString::fromUtf8(m_module->stripText()), tokenized);
 
@@ -488,22 +495,30 @@ void CSwordModuleInfo::buildIndex() {
                         addField(doc, _T("heading"), QString::fromUtf8(v.second.c_str()),
                                  tokenized);
             }
+            // All Strong's numbers of an entry in one field, all morphology
+            // codes in another: the same terms as a field per word, at a
+            // fraction of the cost.
             auto words = attrs.find("Word");
             if (words != attrs.end()) {
+                QString strongs, morphs;
                 for (auto& item : words->second) {
                     auto lc = item.second.find("LemmaClass");
                     auto lemma = item.second.find("Lemma");
                     if (lc != item.second.end() && lc->second == "strong"
-                        && lemma != item.second.end())
-                        addField(doc, _T("strong"), QString::fromUtf8(lemma->second.c_str()),
-                                 tokenized);
-                }
-                for (auto& item : words->second) {
+                        && lemma != item.second.end()) {
+                        strongs += QString::fromUtf8(lemma->second.c_str());
+                        strongs += QLatin1Char(' ');
+                    }
                     auto morph = item.second.find("Morph");
-                    if (morph != item.second.end())
-                        addField(doc, _T("morph"), QString::fromUtf8(morph->second.c_str()),
-                                 tokenized);
+                    if (morph != item.second.end()) {
+                        morphs += QString::fromUtf8(morph->second.c_str());
+                        morphs += QLatin1Char(' ');
+                    }
                 }
+                if (!strongs.isEmpty())
+                    addField(doc, _T("strong"), strongs, tokenized);
+                if (!morphs.isEmpty())
+                    addField(doc, _T("morph"), morphs, tokenized);
             }
 
             writer->addDocument(&doc);
@@ -564,18 +579,18 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
 
     try {
         const TCHAR* noStopWords[] = {nullptr};
-        analysis::standard::StandardAnalyzer analyzer(noStopWords);
-        search::IndexSearcher searcher(QFile::encodeName(standard).constData());
+        lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
+        lucene::search::IndexSearcher searcher(QFile::encodeName(standard).constData());
 
         std::vector<wchar_t> wbuf(BUFFER_CHARS);
-        std::unique_ptr<search::Query> query(queryParser::QueryParser::parse(
+        std::unique_ptr<lucene::search::Query> query(lucene::queryParser::QueryParser::parse(
             toWide(searchedText, wbuf), _T("content"), &analyzer));
-        std::unique_ptr<search::Hits> hits(searcher.search(query.get(), search::Sort::INDEXORDER()));
+        std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
 
         const bool isVerseKeyed = dynamic_cast<sword::VerseKey*>(m_module->getKey()) != nullptr;
         const long count = static_cast<long>(hits->length());
         for (long i = 0; i < count; ++i) {
-            document::Document& doc = hits->doc(static_cast<int32_t>(i));
+            lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
             const TCHAR* stored = doc.get(_T("key"));
             if (!stored)
                 continue;

@@ -32,7 +32,7 @@ QString CSwordKey::rawText() {
     if (!m_module)
         return QString();
     sword::SWModule* mod = m_module->module();
-    mod->getKey()->setText(rawKey());
+    positionModuleKey(mod->getKey());
     if (key().isNull())
         return QString();
     return QString::fromUtf8(mod->getRawEntry());
@@ -42,8 +42,7 @@ QString CSwordKey::strippedText() {
     if (!m_module)
         return QString();
     sword::SWModule* mod = m_module->module();
-    const QByteArray k(rawKey());
-    mod->getKey()->setText(k.constData());
+    positionModuleKey(mod->getKey());
     return QString::fromUtf8(mod->stripText());
 }
 
@@ -90,7 +89,7 @@ QString CSwordKey::renderedText(TextRenderType mode) {
         vk->setIntros(true);
 
     const QByteArray wanted(rawKey());
-    mod->getKey()->setText(wanted.constData());
+    positionModuleKey(mod->getKey());
 
     if (m_module->type() == CSwordModuleInfo::Lexicon) {
         m_module->snap();
@@ -143,6 +142,11 @@ LmSignal* CSwordKey::signaler() {
 void CSwordKey::emitChanged() {
     if (m_signal)
         m_signal->emitChanged();
+}
+
+void CSwordKey::positionModuleKey(sword::SWKey* moduleKey) const {
+    const QByteArray text(rawKey());
+    moduleKey->setText(text.constData());
 }
 
 QTextCodec* CSwordKey::cp1252Codec() {

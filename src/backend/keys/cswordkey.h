@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+namespace sword {
+class SWKey;
+}
 class CSwordModuleInfo;
 class LmSignal;
 class QTextCodec;
@@ -37,6 +40,10 @@ public:
     void emitChanged();
 
     static QTextCodec* cp1252Codec();
+
+    /// Moves the work's library module key to this key; reading, writing
+    /// and deleting all position the module through this.
+    virtual void positionModuleKey(sword::SWKey* moduleKey) const;
 
 protected:
     explicit CSwordKey(CSwordModuleInfo* module = nullptr);

@@ -15,8 +15,10 @@ CSwordBibleModuleInfo* asBible(CSwordModuleInfo* work) {
 
 CSwordVerseKey::CSwordVerseKey(CSwordModuleInfo* module) : CSwordKey(module) {
     if (CSwordBibleModuleInfo* bible = asBible(module)) {
-        if (const sword::VerseKey* vk = dynamic_cast<const sword::VerseKey*>(bible->module()->getKey()))
+        if (const sword::VerseKey* vk = dynamic_cast<const sword::VerseKey*>(bible->module()->getKey())) {
             sword::VerseKey::copyFrom(*vk);
+            setLocale(vk->getLocale());
+        }
         positionFrom(bible->lowerBound());
     }
     setAutoNormalize(true);
@@ -44,6 +46,7 @@ bool CSwordVerseKey::key(const QString& newKey) {
 }
 
 bool CSwordVerseKey::key(const char* newKey) {
+    popError(); // only this setting counts
     if (newKey) {
         if (*newKey) {
             setText(newKey);
@@ -113,28 +116,42 @@ void CSwordVerseKey::clampInto(bool* result) {
 namespace {
 /// Steps the work's library module one entry from the key, visiting linked
 /// entries once and with introductions on. False past either end.
-bool stepModule(sword::SWModule* mod, const QByteArray& from, bool forward) {
+bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward) {
     const bool oldSkip = mod->isSkipConsecutiveLinks();
     mod->setSkipConsecutiveLinks(true);
     sword::VerseKey* mk = dynamic_cast<sword::VerseKey*>(mod->getKey());
     const bool oldIntros = mk ? mk->isIntros() : false;
     if (mk)
         mk->setIntros(true);
-    mod->getKey()->setText(from.constData());
-    if (forward)
-        mod->increment();
-    else
-        mod->decrement();
+    mod->getKey()->positionFrom(from);
+    // With introductions on the module also stops on the headings of books
+    // and chapters (verse 0); a key without introductions cannot stand
+    // there, so those are stepped over.
+    bool failed = false;
+    do {
+        if (forward)
+            mod->increment();
+        else
+            mod->decrement();
+        failed = mod->popError() != 0;
+    } while (!failed && mk && !from.isIntros() && mk->getVerse() == 0);
     if (mk)
         mk->setIntros(oldIntros);
     mod->setSkipConsecutiveLinks(oldSkip);
-    if (mod->popError()) {
-        mod->getKey()->setText(from.constData());
+    if (failed) {
+        mod->getKey()->positionFrom(from);
         return false;
     }
     return true;
 }
 } // namespace
+
+void CSwordVerseKey::positionModuleKey(sword::SWKey* moduleKey) const {
+    if (dynamic_cast<sword::VerseKey*>(moduleKey))
+        moduleKey->positionFrom(*this);
+    else
+        CSwordKey::positionModuleKey(moduleKey);
+}
 
 bool CSwordVerseKey::next(JumpType type) {
     bool result = true;
@@ -160,8 +177,8 @@ bool CSwordVerseKey::next(JumpType type) {
         case UseVerse:
             if (m_module && m_module->module()) {
                 sword::SWModule* mod = m_module->module();
-                if (stepModule(mod, key().toUtf8(), true))
-                    key(QString::fromUtf8(mod->getKeyText()));
+                if (stepModule(mod, *this, true))
+                    positionFrom(*mod->getKey());
                 else
                     result = false;
             } else {
@@ -204,8 +221,8 @@ bool CSwordVerseKey::previous(JumpType type) {
         case UseVerse:
             if (m_module && m_module->module()) {
                 sword::SWModule* mod = m_module->module();
-                if (stepModule(mod, key().toUtf8(), false))
-                    key(QString::fromUtf8(mod->getKeyText()));
+                if (stepModule(mod, *this, false))
+                    positionFrom(*mod->getKey());
                 else
                     result = false;
             } else {

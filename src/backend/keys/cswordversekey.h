@@ -33,6 +33,8 @@ public:
     bool next(JumpType type = UseVerse);
     bool previous(JumpType type = UseVerse);
 
+    void positionModuleKey(sword::SWKey* moduleKey) const override;
+
 private:
     void clampInto(bool* result);
 };

@@ -19,6 +19,7 @@
 #include "backend/drivers/cswordbookmoduleinfo.h"
 #include "backend/drivers/cswordcommentarymoduleinfo.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/drivers/lmworkcheck.h"
 #include "util/directory.h"
 
 CSwordBackend::CSwordBackend()
@@ -75,6 +76,13 @@ signed char CSwordBackend::initModules(SetupChangedReason reason) {
         const char* const typeText = module->getType();
         const QString type = QString::fromUtf8(typeText ? typeText : "");
 
+        const QString problem = LmWorkCheck::problem(module);
+        if (!problem.isEmpty()) {
+            qWarning("The work \"%s\" is left out: %s", module->getName(),
+                     problem.toUtf8().constData());
+            continue;
+        }
+
         CSwordModuleInfo* work = nullptr;
         sword::SWDisplay* display = nullptr;
         if (type == QLatin1String("Biblical Texts")) {
@@ -95,10 +103,14 @@ signed char CSwordBackend::initModules(SetupChangedReason reason) {
         if (display)
             module->setDisplay(display);
 
-        if (!work->hasVersion() || !(work->minimumSwordVersion() > sword::SWVersion::currentVersion))
-            m_dataModel.addModule(work);
-        else
+        if (work->hasVersion() && work->minimumSwordVersion() > sword::SWVersion::currentVersion) {
             delete work;
+            continue;
+        }
+        if (!work->hasSafeName())
+            qWarning("The work name \"%s\" is not usable as a file name: the work gets no "
+                     "search index and no entry cache.", work->name().toUtf8().constData());
+        m_dataModel.addModule(work);
     }
 
     emit sigSwordSetupChanged(reason);

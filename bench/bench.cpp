@@ -1,0 +1,137 @@
+// Speed figures of Lumora against the bare SWORD library. One line per
+// figure; each line that compares ends with "ratio <ours over anchor>".
+//
+// Runs in a private home folder whose library configuration names the
+// fixture works and the system's works, so the user's files stay untouched.
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <encfiltmgr.h>
+#include <localemgr.h>
+#include <swmgr.h>
+
+#include "backend/managers/cswordbackend.h"
+#include "benchfigures.h"
+#include "util/cpointers.h"
+#include "util/directory.h"
+
+// Figures of other parts of the program, linked in when present.
+void benchRender() __attribute__((weak));
+
+namespace bench {
+
+double bestOf(int runs, const std::function<void()>& job) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        job();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void ratioLine(const char* label, const char* oursName, double ours, const char* anchorName, double anchor) {
+    std::printf("%s: %s %.1f ms, %s %.1f ms, ratio %.2f\n", label, oursName, ours, anchorName, anchor,
+                anchor > 0 ? ours / anchor : 0.0);
+    std::fflush(stdout);
+}
+
+QString fixtureLibrary() {
+    const QByteArray env = qgetenv("LUMORA_FIXTURES");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QDir(QCoreApplication::applicationDirPath() + "/../fixtures/library").absolutePath();
+}
+
+QString systemLibrary() { return QStringLiteral("/usr/share/sword"); }
+
+} // namespace bench
+
+namespace {
+
+bool makeHome(const QString& home, const QStringList& libraries) {
+    QDir().mkpath(home + "/.sword");
+    QFile conf(home + "/.sword/sword.conf");
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&conf);
+    out << "[Install]\n";
+    for (int i = 0; i < libraries.size(); ++i)
+        out << (i == 0 ? "DataPath=" : "AugmentPath=") << libraries.at(i) << "\n";
+    return true;
+}
+
+/// P1: loading every work through our backend against a bare library
+/// manager over the same folders.
+void benchLoad() {
+    // The first manager of a process reads the locales; both sides share that.
+    sword::LocaleMgr::getSystemLocaleMgr();
+    double bare = 1e300, ours = 1e300;
+    for (int i = 0; i < 15; ++i) {
+        bare = std::min(bare, bench::bestOf(1, [] {
+            sword::SWMgr mgr(new sword::EncodingFilterMgr(sword::ENC_UTF8));
+        }));
+        ours = std::min(ours, bench::bestOf(1, [] {
+            CSwordBackend backend;
+            backend.initModules(CSwordBackend::OtherChange);
+        }));
+    }
+    bench::ratioLine("P1 load the fixture and Debian works", "CSwordBackend", ours, "bare sword::SWMgr", bare);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    const QString fixtures = bench::fixtureLibrary();
+    if (!QDir(fixtures + "/mods.d").exists()) {
+        std::fprintf(stderr, "bench: no fixture library at %s (build the tests first)\n", qPrintable(fixtures));
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("SWORD_PATH");
+    if (!makeHome(home.path(), {fixtures, bench::systemLibrary()}))
+        return 1;
+    QDir::setCurrent(home.path());
+
+    if (!util::directory::initDirectoryCache()) {
+        std::fprintf(stderr, "bench: the data folders of the program were not found\n");
+        return 1;
+    }
+
+    // "bench P5" measures only the figures whose name starts so.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto wanted = [&only](const char* figure) { return only.isEmpty() || QString(figure).startsWith(only); };
+
+    if (wanted("P1"))
+        benchLoad();
+
+    CPointers::setBackend(new CSwordBackend());
+    CPointers::backend()->initModules(CSwordBackend::OtherChange);
+
+    if (wanted("P2"))
+        bench::benchKeys();
+    if (wanted("P6"))
+        bench::benchLexicon();
+    if (wanted("P5"))
+        bench::benchIndex();
+    if (benchRender && wanted("P4"))
+        benchRender();
+
+    CPointers::deleteBackend();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#ifndef LUMORA_BENCHFIGURES_H
+#define LUMORA_BENCHFIGURES_H
+
+#include <QString>
+
+#include <functional>
+
+/// Shared pieces of the bench program.
+namespace bench {
+
+/// Best of several runs, in milliseconds.
+double bestOf(int runs, const std::function<void()>& job);
+
+/// Prints "label: ours X ms, anchor Y ms, ratio X/Y".
+void ratioLine(const char* label, const char* oursName, double ours, const char* anchorName, double anchor);
+
+QString fixtureLibrary();
+QString systemLibrary();
+
+/// P2: stripped text of every verse of the Debian KJV.
+void benchKeys();
+/// P6: the entry list of the Debian StrongsGreek lexicon.
+void benchLexicon();
+/// P5, P5b: the full index of the Debian KJV and three searches over it.
+void benchIndex();
+
+} // namespace bench
+
+#endif

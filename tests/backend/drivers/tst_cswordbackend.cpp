@@ -1,0 +1,457 @@
+// Loading the installed works: wrappers by type, configuration entries,
+// reloads, lookups, options and the removal of stale indices.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <swmodule.h>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordbiblemoduleinfo.h"
+#include "backend/drivers/cswordbookmoduleinfo.h"
+#include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/managers/cswordbackend.h"
+#include "testkit/testkit.h"
+#include "util/directory.h"
+
+Q_DECLARE_METATYPE(CSwordModuleInfo::ModuleType)
+Q_DECLARE_METATYPE(CSwordModuleInfo::TextDirection)
+
+namespace {
+
+/// A library of hand-written configurations over the fixture data, for
+/// entries no installed work has.
+class CraftedLibrary {
+public:
+    CraftedLibrary() {
+        QDir(m_dir.path()).mkpath("mods.d");
+        QFile::link(testkit::fixtureLibrary() + "/modules", m_dir.path() + "/modules");
+    }
+    void add(const QString& name, const QString& driverAndPath, const QString& extra) {
+        QFile f(m_dir.path() + "/mods.d/" + name.toLower() + ".conf");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("[%1]\n%2\nEncoding=UTF-8\n%3\n").arg(name, driverAndPath, extra).toUtf8());
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const QString bibleData = "DataPath=./modules/texts/ztext/lmtestbible/\nModDrv=zText\nSourceType=OSIS\n"
+                          "CompressType=ZIP\nBlockType=BOOK";
+const QString commData = "DataPath=./modules/comments/zcom/lmtestcomm/\nModDrv=zCom\nSourceType=OSIS\n"
+                         "CompressType=ZIP\nBlockType=BOOK";
+const QString lexData = "DataPath=./modules/lexdict/rawld4/lmtestlex/dict\nModDrv=RawLD4\nSourceType=TEI";
+
+} // namespace
+
+class TestCSwordBackend : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void works_data();
+    void works();
+    void configEntries_data();
+    void configEntries();
+    void newerLibraryRequired();
+    void reloadPerReason_data();
+    void reloadPerReason();
+    void lookupsAndTaking();
+    void options();
+    void booknameLanguage();
+    void safeNames_data();
+    void safeNames();
+    void hiddenToleratesEditedSetting();
+    void deleteOrphanedIndices();
+    void brokenWorksLoadAndRead();
+
+private:
+    CSwordBackend* loadBackend(const QStringList& libraries);
+    std::unique_ptr<CSwordBackend> m_backend;
+};
+
+CSwordBackend* TestCSwordBackend::loadBackend(const QStringList& libraries) {
+    testkit::useLibraries(libraries);
+    m_backend.reset(new CSwordBackend());
+    m_backend->initModules(CSwordBackend::OtherChange);
+    return m_backend.get();
+}
+
+void TestCSwordBackend::initTestCase() {
+    QVERIFY(testkit::initDirectories());
+    qRegisterMetaType<CSwordBackend::SetupChangedReason>();
+}
+
+void TestCSwordBackend::works_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<CSwordModuleInfo::ModuleType>("type");
+    QTest::addColumn<CSwordModuleInfo::Category>("category");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("footnotes");
+
+    QTest::newRow("fixture Bible") << "LmTestBible" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles
+                                   << "en" << "1.0" << "Lumora Test Bible" << true;
+    QTest::newRow("fixture commentary") << "LmTestComm" << CSwordModuleInfo::Commentary
+                                        << CSwordModuleInfo::Commentaries << "en" << "1.0"
+                                        << "Lumora Test Commentary" << true;
+    QTest::newRow("fixture lexicon") << "LmTestLex" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons
+                                     << "en" << "1.0" << "Lumora Test Greek Lexicon" << false;
+    QTest::newRow("fixture book") << "LmTestBook" << CSwordModuleInfo::GenericBook << CSwordModuleInfo::Books
+                                  << "en" << "1.0" << "Lumora Test Book" << false;
+    QTest::newRow("KJV") << "engKJV2006eb" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles << "en"
+                         << "14.3" << QString() << true;
+    QTest::newRow("WEB") << "engWEB2015eb" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles << "en"
+                         << "426.0" << QString() << true;
+    QTest::newRow("MHCC, lying driver") << "MHCC" << CSwordModuleInfo::Commentary
+                                        << CSwordModuleInfo::Commentaries << "en" << "2.0" << QString() << false;
+    QTest::newRow("StrongsGreek") << "StrongsGreek" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons
+                                  << "en" << "3.0" << QString() << false;
+    QTest::newRow("StrongsHebrew") << "StrongsHebrew" << CSwordModuleInfo::Lexicon
+                                   << CSwordModuleInfo::Lexicons << "en" << "3.0" << QString() << false;
+    QTest::newRow("Nave") << "Nave" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons << "en"
+                          << "3.0" << QString() << false;
+}
+
+void TestCSwordBackend::works() {
+    QFETCH(QString, name);
+    QFETCH(CSwordModuleInfo::ModuleType, type);
+    QFETCH(CSwordModuleInfo::Category, category);
+    QFETCH(QString, language);
+    QFETCH(QString, version);
+    QFETCH(QString, description);
+    QFETCH(bool, footnotes);
+
+    if (!m_backend || m_backend->moduleList().size() < 10)
+        loadBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
+    CSwordModuleInfo* work = m_backend->findModuleByName(name);
+    QVERIFY2(work, qPrintable(name));
+    QCOMPARE(work->type(), type);
+    QCOMPARE(work->category(), category);
+    QCOMPARE(work->language()->abbrev(), language);
+    QCOMPARE(work->textDirection(), CSwordModuleInfo::LeftToRight);
+    QCOMPARE(work->config(CSwordModuleInfo::Version), version);
+    QVERIFY(work->hasVersion());
+    QCOMPARE(work->has(CSwordModuleInfo::footnotes), footnotes);
+    QCOMPARE(work->config(CSwordModuleInfo::SourceType),
+             QString::fromUtf8(work->module()->getConfigEntry("SourceType")).isEmpty()
+                 ? QString("Unknown")
+                 : QString::fromUtf8(work->module()->getConfigEntry("SourceType")));
+    QVERIFY(work->config(CSwordModuleInfo::AbsoluteDataPath).endsWith('/'));
+    QVERIFY(!work->config(CSwordModuleInfo::AbsoluteDataPath).contains("/./"));
+    if (!description.isEmpty())
+        QCOMPARE(work->config(CSwordModuleInfo::Description), description);
+    QVERIFY(!work->config(CSwordModuleInfo::Description).isEmpty());
+    QCOMPARE(m_backend->findModuleByDescription(work->config(CSwordModuleInfo::Description)), work);
+    QCOMPARE(m_backend->findSwordModuleByPointer(work->module()), work);
+}
+
+void TestCSwordBackend::configEntries_data() {
+    QTest::addColumn<QString>("conf");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("category");
+
+    const QString lex = lexData;
+    QTest::newRow("absolute path collapsed, slash added")
+        << "DataPath=./modules/./texts/ztext/./lmtestbible" << int(CSwordModuleInfo::AbsoluteDataPath)
+        << "%LIB%/modules/texts/ztext/lmtestbible/" << -1;
+    QTest::newRow("one-letter folders kept") << "DataPath=./modules/texts/ztext/lmtestbible/"
+                                             << int(CSwordModuleInfo::AbsoluteDataPath)
+                                             << "%LIB%/modules/texts/ztext/lmtestbible/" << -1;
+    QTest::newRow("no version") << "" << int(CSwordModuleInfo::Version) << "1.0" << -1;
+    QTest::newRow("no minimum version") << "" << int(CSwordModuleInfo::MinimumVersion) << "0.0" << -1;
+    QTest::newRow("no display level") << "" << int(CSwordModuleInfo::DisplayLevel) << "1" << -1;
+    QTest::newRow("glossary of a Bible is null") << "GlossaryFrom=de" << int(CSwordModuleInfo::GlossaryFrom)
+                                                 << QString() << -1;
+    QTest::newRow("RTF formatted About") << "About=One\\parTwo" << int(CSwordModuleInfo::About)
+                                         << "One<p/>\nTwo" << -1;
+    QTest::newRow("Feature Glossary") << "Feature=Glossary" << int(CSwordModuleInfo::GlossaryTo)
+                                      << QString() << int(CSwordModuleInfo::Glossary);
+    QTest::newRow("Maps") << "Category=Maps" << int(CSwordModuleInfo::Version) << "1.0"
+                          << int(CSwordModuleInfo::Images);
+    QTest::newRow("cult") << "Category=Cults / Unorthodox / Questionable Material"
+                          << int(CSwordModuleInfo::Version) << "1.0" << int(CSwordModuleInfo::Cult);
+}
+
+void TestCSwordBackend::configEntries() {
+    QFETCH(QString, conf);
+    QFETCH(int, entry);
+    QFETCH(QString, expected);
+    QFETCH(int, category);
+
+    CraftedLibrary lib;
+    QString data = bibleData;
+    if (conf.startsWith("DataPath="))
+        data.remove(QRegularExpression("DataPath=[^\n]*\n"));
+    lib.add("LmCrafted", data, conf);
+    expected.replace("%LIB%", lib.path());
+    loadBackend({lib.path()});
+    CSwordModuleInfo* work = m_backend->findModuleByName("LmCrafted");
+    QVERIFY(work);
+    QCOMPARE(work->config(CSwordModuleInfo::ConfigEntry(entry)), expected);
+    QCOMPARE(work->hasVersion(), conf.startsWith("Version="));
+    if (category >= 0)
+        QCOMPARE(int(work->category()), category);
+}
+
+// Entries that depend on the kind of work, in one library.
+void TestCSwordBackend::newerLibraryRequired() {
+    CraftedLibrary lib;
+    lib.add("LmNewer", bibleData, "Version=1.0\nMinimumVersion=9.9");
+    lib.add("LmNewerNoVersion", bibleData, "MinimumVersion=9.9");
+    lib.add("LmRtoL", bibleData, "Direction=RtoL");
+    lib.add("LmDevotion", lexData, "Category=Daily Devotional");
+    lib.add("LmMapsComm", commData, "Category=Maps");
+    lib.add("LmGlossary", lexData, "Category=Glossaries\nLang=en\nGlossaryFrom=de\nGlossaryTo=en");
+    lib.add("LmThMLNotes", bibleData, "GlobalOptionFilter=ThMLFootnotes");
+    lib.add("LmLexPath", lexData, "");
+    loadBackend({lib.path()});
+
+    QVERIFY(!m_backend->findModuleByName("LmNewer"));
+    QVERIFY(m_backend->findModuleByName("LmNewerNoVersion"));
+    QCOMPARE(m_backend->findModuleByName("LmRtoL")->textDirection(), CSwordModuleInfo::RightToLeft);
+    QCOMPARE(m_backend->findModuleByName("LmDevotion")->category(), CSwordModuleInfo::DailyDevotional);
+    QCOMPARE(m_backend->findModuleByName("LmMapsComm")->category(), CSwordModuleInfo::Images);
+    CSwordModuleInfo* glossary = m_backend->findModuleByName("LmGlossary");
+    QCOMPARE(glossary->category(), CSwordModuleInfo::Glossary);
+    QCOMPARE(glossary->language()->abbrev(), QString("de"));
+    QCOMPARE(glossary->config(CSwordModuleInfo::GlossaryTo), QString("en"));
+    CSwordModuleInfo* thml = m_backend->findModuleByName("LmThMLNotes");
+    QVERIFY(thml->has(CSwordModuleInfo::footnotes));
+    QVERIFY(!thml->has(CSwordModuleInfo::strongNumbers));
+    QCOMPARE(m_backend->findModuleByName("LmLexPath")->config(CSwordModuleInfo::DataPath),
+             QString("./modules/lexdict/rawld4/lmtestlex/"));
+    QCOMPARE(m_backend->findModuleByName("LmRtoL")->config(CSwordModuleInfo::DataPath),
+             QString("./modules/texts/ztext/lmtestbible/"));
+    // The library keeps the left-out work; we never list it.
+    QVERIFY(m_backend->getModule("LmNewer"));
+}
+
+void TestCSwordBackend::reloadPerReason_data() {
+    QTest::addColumn<int>("reason");
+    QTest::newRow("added") << int(CSwordBackend::AddedModules);
+    QTest::newRow("removed") << int(CSwordBackend::RemovedModules);
+    QTest::newRow("path changed") << int(CSwordBackend::PathChanged);
+    QTest::newRow("other") << int(CSwordBackend::OtherChange);
+}
+
+void TestCSwordBackend::reloadPerReason() {
+    QFETCH(int, reason);
+    loadBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
+    QStringList names;
+    for (CSwordModuleInfo* work : m_backend->moduleList())
+        names << work->name();
+    QVERIFY(names.size() >= 10);
+
+    QSignalSpy spy(m_backend.get(), &CSwordBackend::sigSwordSetupChanged);
+    QSignalSpy rows(m_backend->model(), &QAbstractItemModel::rowsInserted);
+    m_backend->reloadModules(CSwordBackend::SetupChangedReason(reason));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<CSwordBackend::SetupChangedReason>(),
+             CSwordBackend::SetupChangedReason(reason));
+    QCOMPARE(rows.count(), names.size());
+    for (const QString& name : names)
+        QVERIFY2(m_backend->findModuleByName(name), qPrintable(name));
+    QCOMPARE(m_backend->moduleList().size(), names.size());
+}
+
+void TestCSwordBackend::lookupsAndTaking() {
+    loadBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
+    QVERIFY(!m_backend->findModuleByName("lmtestbible"));
+    QVERIFY(!m_backend->findModuleByName("KJV"));
+    QVERIFY(!m_backend->findModuleByDescription("no such work"));
+    QVERIFY(!m_backend->findSwordModuleByPointer(nullptr));
+
+    const QList<CSwordModuleInfo*> list = m_backend->getPointerList({"LmTestLex", "nothing", "LmTestBible"});
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0)->name(), QString("LmTestLex"));
+    QCOMPARE(list.at(1)->name(), QString("LmTestBible"));
+
+    QSignalSpy spy(m_backend.get(), &CSwordBackend::sigSwordSetupChanged);
+    QVERIFY(m_backend->takeModulesFromList({"nothing", "nor this"}).isEmpty());
+    QCOMPARE(spy.count(), 0);
+
+    const int before = m_backend->moduleList().size();
+    QList<CSwordModuleInfo*> taken = m_backend->takeModulesFromList({"LmTestBook", "LmTestComm"});
+    QCOMPARE(taken.size(), 2);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<CSwordBackend::SetupChangedReason>(), CSwordBackend::RemovedModules);
+    QCOMPARE(m_backend->moduleList().size(), before - 2);
+    QVERIFY(!m_backend->findModuleByName("LmTestBook"));
+    // The taken works belong to the caller and still read.
+    QCOMPARE(taken.at(0)->name(), QString("LmTestBook"));
+    qDeleteAll(taken);
+}
+
+void TestCSwordBackend::options() {
+    loadBackend({testkit::fixtureLibrary()});
+    struct Case {
+        CSwordModuleInfo::FilterTypes type;
+        int value;
+        const char* option;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CSwordModuleInfo::textualVariants, 5, "Textual Variants", "All Readings"},
+        {CSwordModuleInfo::textualVariants, 1, "Textual Variants", "Secondary Reading"},
+        {CSwordModuleInfo::textualVariants, 0, "Textual Variants", "Primary Reading"},
+        {CSwordModuleInfo::footnotes, 7, "Footnotes", "On"},
+        {CSwordModuleInfo::footnotes, 0, "Footnotes", "Off"},
+        {CSwordModuleInfo::strongNumbers, 1, "Strong's Numbers", "On"},
+        {CSwordModuleInfo::redLetterWords, 1, "Words of Christ in Red", "On"},
+    };
+    for (const Case& c : cases) {
+        m_backend->setOption(c.type, c.value);
+        QCOMPARE(QString(m_backend->getGlobalOption(c.option)), QString(c.text));
+    }
+
+    CSwordBackend::FilterOptions o;
+    o.scriptureReferences = 1;
+    o.redLetterWords = 0;
+    o.textualVariants = 1;
+    m_backend->setFilterOptions(o);
+    QCOMPARE(QString(m_backend->getGlobalOption("Cross-references")), QString("On"));
+    QCOMPARE(QString(m_backend->getGlobalOption("Words of Christ in Red")), QString("Off"));
+    QCOMPARE(QString(m_backend->getGlobalOption("Textual Variants")), QString("Secondary Reading"));
+
+    QCOMPARE(CSwordBackend::optionName(CSwordModuleInfo::FilterTypes(12)), QString());
+    QCOMPARE(CSwordBackend::configOptionName(CSwordModuleInfo::strongNumbers), QString("Strongs"));
+    QCOMPARE(CSwordBackend::translatedOptionName(CSwordModuleInfo::hebrewCantillation),
+             QString("Hebrew cantillation marks"));
+}
+
+void TestCSwordBackend::booknameLanguage() {
+    loadBackend({testkit::fixtureLibrary()});
+    const QString current = m_backend->booknameLanguage();
+    QCOMPARE(m_backend->booknameLanguage(QString()), current);
+    auto* bible = static_cast<CSwordBibleModuleInfo*>(m_backend->findModuleByName("LmTestBible"));
+    QCOMPARE(bible->books()->first(), QString("Genesis"));
+
+    QCOMPARE(m_backend->booknameLanguage("de"), QString("de"));
+    QCOMPARE(bible->books()->first(), QString("1. Mose"));
+    QCOMPARE(QString(bible->module()->getKey()->getLocale()), QString("de"));
+    m_backend->booknameLanguage("en_US");
+    QCOMPARE(bible->books()->first(), QString("Genesis"));
+}
+
+void TestCSwordBackend::safeNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "KJV" << true;
+    QTest::newRow("inner dot") << "en.KJV" << true;
+    QTest::newRow("non-ASCII") << "Tafsír" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("leading dot") << ".hidden" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("climbing") << "../x" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+}
+
+void TestCSwordBackend::safeNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(CSwordModuleInfo::isSafeName(name), safe);
+}
+
+void TestCSwordBackend::hiddenToleratesEditedSetting() {
+    loadBackend({testkit::fixtureLibrary()});
+    CSwordModuleInfo* work = m_backend->findModuleByName("LmTestComm");
+    QVERIFY(!work->isHidden());
+    // The user wrote the name in twice while the work is shown.
+    CLMConfig::set(CLMConfig::hiddenModules, QStringList{"LmTestComm", "Other", "LmTestComm"});
+    QSignalSpy spy(work, &CSwordModuleInfo::hiddenChanged);
+
+    QVERIFY(work->setHidden(true));
+    QVERIFY(!work->setHidden(true));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(CLMConfig::get(CLMConfig::hiddenModules).count("LmTestComm"), 2);
+
+    QVERIFY(work->setHidden(false));
+    QCOMPARE(CLMConfig::get(CLMConfig::hiddenModules), QStringList{"Other"});
+    QVERIFY(work->setHidden(true));
+    QCOMPARE(CLMConfig::get(CLMConfig::hiddenModules), (QStringList{"Other", "LmTestComm"}));
+    QCOMPARE(spy.count(), 3);
+
+    m_backend->reloadModules(CSwordBackend::OtherChange);
+    QVERIFY(m_backend->findModuleByName("LmTestComm")->isHidden());
+    QVERIFY(m_backend->findModuleByName("LmTestComm")->setHidden(false));
+    QVERIFY(!CLMConfig::get(CLMConfig::hiddenModules).contains("LmTestComm"));
+}
+
+void TestCSwordBackend::deleteOrphanedIndices() {
+    loadBackend({testkit::fixtureLibrary()});
+    const QString indices = CSwordModuleInfo::getGlobalBaseIndexLocation();
+    QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(outside.path() + "/precious"));
+    QFile keep(outside.path() + "/precious/file");
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+
+    QVERIFY(QDir().mkpath(indices + "/NoSuchWork/standard"));
+    QVERIFY(QDir().mkpath(indices + "/LmTestBible/standard")); // outdated: no metadata
+    QVERIFY(QFile::link(outside.path(), indices + "/LinkedAway"));
+    QVERIFY(QFile::link(outside.path(), indices + "/LmTestComm"));
+
+    CLMConfig::set(CLMConfig::autoDeleteOrphanedIndices, false);
+    m_backend->deleteOrphanedIndices();
+    QVERIFY(QDir(indices + "/NoSuchWork").exists());
+    QVERIFY(!QDir(indices + "/LmTestBible").exists());
+
+    CLMConfig::set(CLMConfig::autoDeleteOrphanedIndices, true);
+    m_backend->deleteOrphanedIndices();
+    QVERIFY(!QDir(indices + "/NoSuchWork").exists());
+    // Links are neither followed nor removed.
+    QVERIFY(QFileInfo(indices + "/LinkedAway").isSymLink());
+    QVERIFY(QFileInfo(indices + "/LmTestComm").isSymLink());
+    QVERIFY(QFile::exists(outside.path() + "/precious/file"));
+    QFile::remove(indices + "/LinkedAway");
+    QFile::remove(indices + "/LmTestComm");
+}
+
+// Works with unsafe names, lying drivers, missing or damaged data and
+// looping trees load (or are left out) and read without hanging or crashing.
+void TestCSwordBackend::brokenWorksLoadAndRead() {
+    const QString broken = QString::fromLocal8Bit(qgetenv("LUMORA_BROKEN_FIXTURES"));
+    QVERIFY(QDir(broken + "/mods.d").exists());
+    loadBackend({broken, testkit::fixtureLibrary()});
+
+    for (const char* gone : {"LmBadDriver", "LmBadLoopParent", "LmBadLinks"})
+        QVERIFY2(!m_backend->findModuleByName(gone), gone);
+    for (const char* listed : {"..", "a/b", "", ".LmBadHidden", "LmBadDotPath", "LmBadClimb", "LmBadGone",
+                               "LmBadLiar4", "LmBadLexLiar", "LmBadTruncated", "LmBadMissing",
+                               "LmBadEndless", "LmBadEndless4", "LmBadLoopSibling", "LmBadLoopChild",
+                               "LmBadLoopSelf", "LmTestBible"})
+        QVERIFY2(m_backend->findModuleByName(QString::fromUtf8(listed)), listed);
+
+    for (CSwordModuleInfo* work : m_backend->moduleList()) {
+        const QByteArray what = work->name().toUtf8();
+        QCOMPARE(work->getModuleBaseIndexLocation().isEmpty(), !work->hasSafeName());
+        switch (work->type()) {
+            case CSwordModuleInfo::Lexicon: {
+                QStringList* entries = static_cast<CSwordLexiconModuleInfo*>(work)->entries();
+                QVERIFY2(entries, what.constData());
+                QVERIFY2(entries->size() < 100, what.constData());
+                break;
+            }
+            case CSwordModuleInfo::GenericBook:
+                QVERIFY2(static_cast<CSwordBookModuleInfo*>(work)->depth() < 100, what.constData());
+                break;
+            default:
+                static_cast<CSwordBibleModuleInfo*>(work)->books();
+                break;
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCSwordBackend)
+#include "tst_cswordbackend.moc"

@@ -1,0 +1,405 @@
+// Keys of the four work kinds: creation, moves at the bounds, signals, the
+// texts they read and the works' own answers (bounds, books, counts, depth).
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <encfiltmgr.h>
+#include <rawfiles.h>
+#include <swmgr.h>
+#include <swmodule.h>
+
+#include "backend/drivers/cswordbiblemoduleinfo.h"
+#include "backend/drivers/cswordbookmoduleinfo.h"
+#include "backend/drivers/cswordcommentarymoduleinfo.h"
+#include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/keys/cswordldkey.h"
+#include "backend/keys/cswordtreekey.h"
+#include "backend/keys/cswordversekey.h"
+#include "backend/managers/cswordbackend.h"
+#include "backend/managers/lmstringmgr.h"
+#include "testkit/testkit.h"
+#include "util/lmsignal.h"
+
+namespace {
+
+bool run(const QString& program, const QStringList& args, const QString& dir) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+class TestCSwordKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void createInstance();
+    void bibleAnswers_data();
+    void bibleAnswers();
+    void verseMoves_data();
+    void verseMoves();
+    void verseKeySetting();
+    void strippedTextEqualsLibrary_data();
+    void strippedTextEqualsLibrary();
+    void renderedModes();
+    void strongsLinksInLexicon();
+    void lexiconKeys();
+    void treeKeysAndDepth();
+    void writeAndDeleteMatchReading();
+
+private:
+    CSwordModuleInfo* work(const char* name) {
+        CSwordModuleInfo* w = m_backend->findModuleByName(QString::fromUtf8(name));
+        if (!w)
+            qWarning("no work %s", name);
+        return w;
+    }
+    QTemporaryDir m_lib;
+    std::unique_ptr<CSwordBackend> m_backend;
+};
+
+// A small library of our own: an NT-only and an OT-only Bible, a lexicon
+// with Strong's phrases and a personal commentary, next to the fixtures and
+// the Debian works.
+void TestCSwordKeys::initTestCase() {
+    QVERIFY(testkit::initDirectories());
+    sword::StringMgr::setSystemStringMgr(new LMStringMgr());
+    const QString lib = m_lib.path();
+    // Before the library reads its locales.
+    testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), lib});
+    writeFile(lib + "/nt.imp", "$$$Matthew 1:1\nThe book of the generation.\n$$$John 3:16\nFor God so loved.\n"
+                               "$$$Revelation of John 22:21\nThe grace.\n");
+    writeFile(lib + "/ot.imp", "$$$Genesis 1:1\nIn the beginning.\n$$$Malachi 4:6\nAnd he shall turn.\n");
+    writeFile(lib + "/lex.imp", "$$$0025\n<p>love; see GREEK for 0026</p>\n$$$0026\n<p>love, a noun</p>\n");
+    QDir().mkpath(lib + "/modules/texts/rawtext/lmnt");
+    QDir().mkpath(lib + "/modules/texts/rawtext/lmot");
+    QVERIFY(run("imp2vs", {"nt.imp", "-o", "modules/texts/rawtext/lmnt/"}, lib));
+    QVERIFY(run("imp2vs", {"ot.imp", "-o", "modules/texts/rawtext/lmot/"}, lib));
+    QDir().mkpath(lib + "/modules/lexdict/rawld/lmlinks");
+    QVERIFY(run("imp2ld", {"lex.imp", "-o", "modules/lexdict/rawld/lmlinks/lmlinks"}, lib));
+    QDir().mkpath(lib + "/modules/comments/rawfiles/lmpersonal");
+    QCOMPARE(int(sword::RawFiles::createModule(
+                 QFile::encodeName(lib + "/modules/comments/rawfiles/lmpersonal/").constData())),
+             0);
+    writeFile(lib + "/mods.d/lmnt.conf", "[LmNT]\nDataPath=./modules/texts/rawtext/lmnt/\nModDrv=RawText\n"
+                                         "SourceType=Plain\nEncoding=UTF-8\n");
+    writeFile(lib + "/mods.d/lmot.conf", "[LmOT]\nDataPath=./modules/texts/rawtext/lmot/\nModDrv=RawText\n"
+                                         "SourceType=Plain\nEncoding=UTF-8\n");
+    writeFile(lib + "/mods.d/lmlinks.conf", "[LmLinks]\nDataPath=./modules/lexdict/rawld/lmlinks/lmlinks\n"
+                                            "ModDrv=RawLD\nEncoding=UTF-8\n");
+    // No Encoding: the library treats the work as Latin-1.
+    writeFile(lib + "/mods.d/lmpersonal.conf",
+              "[LmPersonal]\nDataPath=./modules/comments/rawfiles/lmpersonal/\nModDrv=RawFiles\n");
+
+    m_backend.reset(new CSwordBackend());
+    m_backend->initModules(CSwordBackend::OtherChange);
+    m_backend->booknameLanguage("en_US");
+    for (const char* name : {"LmNT", "LmOT", "LmLinks", "LmPersonal", "LmTestBible", "engKJV2006eb"})
+        QVERIFY2(work(name), name);
+}
+
+void TestCSwordKeys::createInstance() {
+    QVERIFY(!CSwordKey::createInstance(nullptr));
+    CSwordModuleInfo unknown(work("LmTestBible")->module(), m_backend.get());
+    QVERIFY(!CSwordKey::createInstance(&unknown));
+
+    std::unique_ptr<CSwordKey> verse(CSwordKey::createInstance(work("MHCC")));
+    QVERIFY(dynamic_cast<CSwordVerseKey*>(verse.get()));
+    std::unique_ptr<CSwordKey> entry(CSwordKey::createInstance(work("LmTestLex")));
+    QVERIFY(dynamic_cast<CSwordLDKey*>(entry.get()));
+    std::unique_ptr<CSwordKey> node(CSwordKey::createInstance(work("LmTestBook")));
+    QVERIFY(dynamic_cast<CSwordTreeKey*>(node.get()));
+
+    // Starts where the work's own key stands.
+    work("engKJV2006eb")->module()->setKey("John 3:16");
+    std::unique_ptr<CSwordKey> kjv(CSwordKey::createInstance(work("engKJV2006eb")));
+    QCOMPARE(kjv->key(), QString("John 3:16"));
+    QCOMPARE(kjv->module(), work("engKJV2006eb"));
+}
+
+void TestCSwordKeys::bibleAnswers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ot");
+    QTest::addColumn<bool>("nt");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("firstBook");
+    QTest::addColumn<QString>("lastBook");
+    QTest::newRow("fixture") << "LmTestBible" << true << true << "Genesis 1:1" << "Revelation of John 22:21"
+                             << "Genesis" << "Revelation of John";
+    QTest::newRow("NT only") << "LmNT" << false << true << "Matthew 1:1" << "Revelation of John 22:21"
+                             << "Matthew" << "Revelation of John";
+    QTest::newRow("OT only") << "LmOT" << true << false << "Genesis 1:1" << "Malachi 4:6" << "Genesis"
+                             << "Malachi";
+    QTest::newRow("commentary") << "LmTestComm" << true << true << "Genesis 1:1" << "Revelation of John 22:21"
+                                << "Genesis" << "Revelation of John";
+    QTest::newRow("KJV") << "engKJV2006eb" << true << true << "Genesis 1:1" << "Revelation of John 22:21"
+                         << "Genesis" << "Revelation of John";
+}
+
+void TestCSwordKeys::bibleAnswers() {
+    QFETCH(QString, name);
+    QFETCH(bool, ot);
+    QFETCH(bool, nt);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(QString, firstBook);
+    QFETCH(QString, lastBook);
+    auto* bible = static_cast<CSwordBibleModuleInfo*>(work(name.toUtf8().constData()));
+    QCOMPARE(bible->hasTestament(CSwordBibleModuleInfo::OldTestament), ot);
+    QCOMPARE(bible->hasTestament(CSwordBibleModuleInfo::NewTestament), nt);
+    QCOMPARE(bible->lowerBound().key(), lower);
+    QCOMPARE(bible->upperBound().key(), upper);
+    QStringList* books = bible->books();
+    QCOMPARE(books->first(), firstBook);
+    QCOMPARE(books->last(), lastBook);
+    QCOMPARE(books->size(), (ot ? 39 : 0) + (nt ? 27 : 0));
+    QCOMPARE(bible->books(), books);
+    QCOMPARE(bible->bookNumber("Matthew"), 40u);
+    QCOMPARE(bible->chapterCount(1u), 50u);
+    QCOMPARE(bible->verseCount(1u, 1u), 31u);
+    QCOMPARE(bible->chapterCount("Revelation of John"), 22u);
+    QCOMPARE(bible->verseCount("John", 3), 36u);
+
+    std::unique_ptr<CSwordVerseKey> key(new CSwordVerseKey(bible));
+    QCOMPARE(key->key(), lower);
+}
+
+void TestCSwordKeys::verseMoves_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("jump");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("signalCount");
+    const int book = CSwordVerseKey::UseBook, chapter = CSwordVerseKey::UseChapter,
+              verse = CSwordVerseKey::UseVerse;
+    QTest::newRow("last OT book to first NT book")
+        << "LmTestBible" << "Malachi 2:3" << true << book << "Matthew 1:1" << true << 1;
+    QTest::newRow("past the last book") << "LmTestBible" << "Revelation of John 3:1" << true << book
+                                        << "Revelation of John 3:1" << false << 0;
+    QTest::newRow("before the first book") << "LmTestBible" << "Genesis 2:1" << false << book << "Genesis 2:1"
+                                           << false << 0;
+    QTest::newRow("first NT book back to last OT book")
+        << "LmTestBible" << "Matthew 5:1" << false << book << "Malachi 1:1" << true << 1;
+    QTest::newRow("chapter into the next book")
+        << "LmTestBible" << "Genesis 50:3" << true << chapter << "Exodus 1:1" << true << 1;
+    QTest::newRow("next verse") << "engKJV2006eb" << "Genesis 1:31" << true << verse << "Genesis 2:1" << true << 1;
+    QTest::newRow("next verse over a book end")
+        << "engKJV2006eb" << "Genesis 50:26" << true << verse << "Exodus 1:1" << true << 1;
+    QTest::newRow("previous verse over a chapter start")
+        << "engKJV2006eb" << "Exodus 2:1" << false << verse << "Exodus 1:22" << true << 1;
+    QTest::newRow("after the last verse") << "engKJV2006eb" << "Revelation of John 22:21" << true << verse
+                                          << "Revelation of John 22:21" << false << 1;
+    QTest::newRow("before the first verse")
+        << "engKJV2006eb" << "Genesis 1:1" << false << verse << "Genesis 1:1" << false << 1;
+    QTest::newRow("chapter back out of an NT-only work")
+        << "LmNT" << "Matthew 1:1" << false << chapter << "Matthew 1:1" << false << 1;
+    QTest::newRow("book back out of an NT-only work")
+        << "LmNT" << "Matthew 4:2" << false << book << "Matthew 1:1" << false << 1;
+    QTest::newRow("book on out of an OT-only work")
+        << "LmOT" << "Malachi 1:1" << true << book << "Malachi 4:6" << false << 1;
+    QTest::newRow("next entry of an NT-only work")
+        << "LmNT" << "Matthew 1:1" << true << verse << "John 3:16" << true << 1;
+}
+
+void TestCSwordKeys::verseMoves() {
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+    QFETCH(bool, forward);
+    QFETCH(int, jump);
+    QFETCH(QString, end);
+    QFETCH(bool, result);
+    QFETCH(int, signalCount);
+
+    CSwordVerseKey key(work(name.toUtf8().constData()));
+    QVERIFY(key.key(start));
+    QCOMPARE(key.key(), start);
+    QSignalSpy spy(key.signaler(), &LmSignal::changed);
+    const auto type = CSwordVerseKey::JumpType(jump);
+    QCOMPARE(forward ? key.next(type) : key.previous(type), result);
+    QCOMPARE(key.key(), end);
+    QCOMPARE(spy.count(), signalCount);
+}
+
+void TestCSwordKeys::verseKeySetting() {
+    CSwordVerseKey key(work("LmNT"));
+    QCOMPARE(key.key(), QString("Matthew 1:1"));
+    // No signal object before it is asked for; moves before that are silent.
+    QVERIFY(key.next(CSwordVerseKey::UseChapter));
+    QSignalSpy spy(key.signaler(), &LmSignal::changed);
+    QVERIFY(key.key("John 3:16"));
+    QVERIFY(key.key(""));
+    QCOMPARE(key.key(), QString("Matthew 1:1"));
+    QVERIFY(key.key(static_cast<const char*>(nullptr)));
+    QCOMPARE(spy.count(), 3);
+
+    QCOMPARE(key.book(), QString("Matthew"));
+    QCOMPARE(key.book("Mark"), QString("Mark"));
+    std::unique_ptr<CSwordKey> copy(key.copy());
+    QCOMPARE(copy->key(), QString("Mark 1:1"));
+    QVERIFY(static_cast<CSwordVerseKey*>(copy.get())->key("Genesis 3:1"));
+    QCOMPARE(static_cast<CSwordVerseKey*>(copy.get())->book(), QString());
+    QCOMPARE(key.key(), QString("Mark 1:1"));
+
+    // Binding to a work clamps into its bounds; other kinds are ignored.
+    CSwordVerseKey ot(work("LmOT"));
+    QVERIFY(ot.key("John 3:16"));
+    QCOMPARE(ot.module(work("LmNT")), work("LmNT"));
+    QCOMPARE(ot.key(), QString("John 3:16"));
+    QCOMPARE(ot.module(work("LmOT")), work("LmOT"));
+    QCOMPARE(ot.key(), QString("Malachi 4:6"));
+    QCOMPARE(ot.module(work("LmTestLex")), work("LmOT"));
+}
+
+void TestCSwordKeys::strippedTextEqualsLibrary_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("fixture Bible") << "LmTestBible" << "John 3:16";
+    QTest::newRow("fixture Bible, title and note") << "LmTestBible" << "Genesis 1:1";
+    QTest::newRow("fixture commentary") << "LmTestComm" << "John 3:16";
+    QTest::newRow("fixture lexicon") << "LmTestLex" << "02316";
+    QTest::newRow("fixture book") << "LmTestBook" << "/Part One/Chapter 1/Section B";
+    QTest::newRow("KJV") << "engKJV2006eb" << "John 3:16";
+    QTest::newRow("WEB, footnotes") << "engWEB2015eb" << "Genesis 1:2";
+    QTest::newRow("StrongsGreek") << "StrongsGreek" << "00025";
+    QTest::newRow("Nave") << "Nave" << "LOVE";
+}
+
+void TestCSwordKeys::strippedTextEqualsLibrary() {
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    CSwordBackend::FilterOptions options;
+    options.footnotes = 1;
+    options.strongNumbers = 1;
+    options.headings = 1;
+    m_backend->setFilterOptions(options);
+
+    sword::SWMgr bare(new sword::EncodingFilterMgr(sword::ENC_UTF8));
+    bare.setGlobalOption("Footnotes", "On");
+    bare.setGlobalOption("Strong's Numbers", "On");
+    bare.setGlobalOption("Headings", "On");
+    sword::SWModule* mod = bare.getModule(name.toUtf8().constData());
+    QVERIFY(mod);
+    mod->setKey(key.toUtf8().constData());
+    const QString expected = QString::fromUtf8(mod->stripText());
+    QVERIFY(!expected.trimmed().isEmpty());
+
+    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(work(name.toUtf8().constData())));
+    QVERIFY(k->key(key));
+    QCOMPARE(k->strippedText(), expected);
+}
+
+void TestCSwordKeys::renderedModes() {
+    CSwordVerseKey key(work("LmTestBible"));
+    QVERIFY(key.key("John 3:16"));
+    const QString rendered = key.renderedText();
+    QVERIFY(rendered.contains("loved"));
+    QCOMPARE(key.renderedText(CSwordKey::ProcessEntryAttributesOnly), QString());
+    QVERIFY(!work("LmTestBible")->module()->getEntryAttributes()["Word"].empty());
+
+    // Every unit outside 1..255 becomes a reference.
+    CSwordLDKey lex(work("LmTestLex"));
+    QVERIFY(lex.key("00025"));
+    const QString plain = lex.renderedText();
+    const QString escaped = lex.renderedText(CSwordKey::HTMLEscaped);
+    QVERIFY(plain.contains(QString::fromUtf8("ἀγαπάω")));
+    QVERIFY(escaped.contains("&#7936;&#947;&#945;&#960;&#940;&#969;"));
+    for (const QChar c : escaped)
+        QVERIFY(c.unicode() >= 1 && c.unicode() <= 255);
+
+    CSwordVerseKey none(nullptr);
+    QVERIFY(none.rawText().isNull());
+    QVERIFY(none.strippedText().isNull());
+}
+
+void TestCSwordKeys::strongsLinksInLexicon() {
+    CSwordLDKey key(work("LmLinks"));
+    QVERIFY(key.key("00025"));
+    QCOMPARE(key.renderedText(),
+             QString("<p>love; see GREEK for <span lemma=\"G00026\"><a href=\"strongs://GREEK/00026\">0026</a>"
+                     "</span></p>"));
+    // An entry the library cannot find gives a null text.
+    QVERIFY(key.key("99999"));
+    QVERIFY(key.renderedText().isNull());
+}
+
+void TestCSwordKeys::lexiconKeys() {
+    CSwordLDKey key(work("LmTestLex"));
+    QCOMPARE(key.module(), work("LmTestLex"));
+    QVERIFY(key.key("02316"));
+    QCOMPARE(key.key(), QString("02316"));
+    QCOMPARE(key.NextEntry()->key(), QString("02889"));
+    QCOMPARE(key.PreviousEntry()->key(), QString("02316"));
+    QVERIFY(key.rawText().contains("theh'-os"));
+
+    CSwordLDKey notLex(work("LmTestBible"));
+    QVERIFY(!notLex.module());
+    QCOMPARE(QString(notLex.rawKey()), QString(" "));
+
+    // Rebinding keeps the entry text.
+    QCOMPARE(key.module(work("StrongsGreek")), work("StrongsGreek"));
+    QCOMPARE(key.key(), QString("02316"));
+    QVERIFY(key.strippedText().contains("the supreme Divinity"));
+}
+
+void TestCSwordKeys::treeKeysAndDepth() {
+    auto* book = static_cast<CSwordBookModuleInfo*>(work("LmTestBook"));
+    QCOMPARE(book->depth(), 3);
+    QCOMPARE(book->depth(), 3);
+
+    std::unique_ptr<CSwordTreeKey> key(static_cast<CSwordTreeKey*>(CSwordKey::createInstance(book)));
+    QVERIFY(key->key("/Part One/Chapter 1/Section B"));
+    QCOMPARE(key->getLocalNameUnicode(), QString("Section B"));
+    QVERIFY(key->rawText().contains("Section B of the first chapter"));
+    QVERIFY(!key->key("/No/Such/Node"));
+
+    // Binding to another book loses the path: the first top-level entry.
+    CSwordModuleInfo other(book->module(), m_backend.get());
+    CSwordBookModuleInfo second(book->module(), m_backend.get());
+    QVERIFY(key->key("/Part Two/Chapter 1"));
+    QCOMPARE(key->module(&second), &second);
+    QCOMPARE(key->key(), QString("/Part One"));
+    QCOMPARE(key->module(&other), &second);
+}
+
+// Writing and deleting position the module like reading does, so deleting
+// removes the entry shown, in a work that is not Unicode.
+void TestCSwordKeys::writeAndDeleteMatchReading() {
+    auto* personal = static_cast<CSwordCommentaryModuleInfo*>(work("LmPersonal"));
+    QVERIFY(!personal->isUnicode());
+    QVERIFY(personal->isWritable());
+    QVERIFY(!work("LmTestComm")->isWritable());
+    QVERIFY(!work("MHCC")->isWritable());
+
+    CSwordVerseKey key(personal);
+    QVERIFY(key.key(QString::fromUtf8("Romans 8:28")));
+    personal->write(&key, QString::fromUtf8("Alle Dinge"));
+    QCOMPARE(key.rawText(), QString::fromUtf8("Alle Dinge"));
+    CSwordVerseKey other(personal);
+    QVERIFY(other.key(QString::fromUtf8("Romans 8:29")));
+    QVERIFY(other.rawText().isEmpty());
+
+    QVERIFY(personal->deleteEntry(&key));
+    QVERIFY(key.rawText().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCSwordKeys)
+#include "tst_cswordkeys.moc"
