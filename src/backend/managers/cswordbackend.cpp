@@ -20,6 +20,13 @@
 #include "backend/drivers/cswordcommentarymoduleinfo.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
 #include "backend/drivers/lmworkcheck.h"
+#include "backend/filters/lm_gbfhtml.h"
+#include "backend/filters/lm_osishtml.h"
+#include "backend/filters/lm_plainhtml.h"
+#include "backend/filters/lm_teihtml.h"
+#include "backend/filters/lm_thmlhtml.h"
+#include "backend/filters/lm_thmlplain.h"
+#include "backend/filters/osismorphsegmentation.h"
 #include "util/directory.h"
 
 CSwordBackend::CSwordBackend()
@@ -52,13 +59,33 @@ CSwordBackend::~CSwordBackend() {
 }
 
 void CSwordBackend::createFiltersAndDisplays() {
-    // The render filters (GBF, plain, ThML, OSIS, TEI) and the work displays
-    // (entry, chapter, book) are attached here once their classes exist.
+    m_filters.gbf = new Filters::LM_GBFHTML();
+    m_filters.plain = new Filters::LM_PLAINHTML();
+    m_filters.thml = new Filters::LM_ThMLHTML();
+    m_filters.osis = new Filters::LM_OSISHTML();
+    m_filters.tei = new Filters::LM_TEIHTML();
+    // The work displays (entry, chapter, book) are attached here once their
+    // classes exist.
 }
 
 void CSwordBackend::filterInit() {
-    // The morph segmentation option filter and the ThML strip filter of the
-    // program replace the library's own here once their classes exist.
+    // Our morph segmentation option filter and ThML strip filter replace the
+    // library's own; the library manager deletes them with its clean-up list.
+    auto old = optionFilters.find("OSISMorphSegmentation");
+    if (old != optionFilters.end()) {
+        sword::SWOptionFilter* filter = old->second;
+        cleanupFilters.remove(filter);
+        optionFilters.erase(old);
+        delete filter;
+    }
+    sword::SWOptionFilter* segmentation = new Filters::OSISMorphSegmentation();
+    optionFilters.insert(sword::OptionFilterMap::value_type("OSISMorphSegmentation", segmentation));
+    cleanupFilters.push_back(segmentation);
+
+    cleanupFilters.remove(thmlplain);
+    delete thmlplain;
+    thmlplain = new Filters::LM_ThMLPlain();
+    cleanupFilters.push_back(thmlplain);
 }
 
 // Loading ---------------------------------------------------------------------

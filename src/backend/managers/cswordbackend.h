@@ -107,7 +107,7 @@ private:
     void filterInit();
     void createFiltersAndDisplays();
 
-    struct Filters {
+    struct FilterSet {
         sword::SWFilter* gbf = nullptr;
         sword::SWFilter* plain = nullptr;
         sword::SWFilter* thml = nullptr;
@@ -115,7 +115,7 @@ private:
         sword::SWFilter* tei = nullptr;
     } m_filters;
 
-    struct Displays {
+    struct DisplaySet {
         sword::SWDisplay* entry = nullptr;
         sword::SWDisplay* chapter = nullptr;
         sword::SWDisplay* book = nullptr;

@@ -102,7 +102,7 @@ void TestCSwordKeys::initTestCase() {
     writeFile(lib + "/mods.d/lmot.conf", "[LmOT]\nDataPath=./modules/texts/rawtext/lmot/\nModDrv=RawText\n"
                                          "SourceType=Plain\nEncoding=UTF-8\n");
     writeFile(lib + "/mods.d/lmlinks.conf", "[LmLinks]\nDataPath=./modules/lexdict/rawld/lmlinks/lmlinks\n"
-                                            "ModDrv=RawLD\nEncoding=UTF-8\n");
+                                            "ModDrv=RawLD\nSourceType=ThML\nEncoding=UTF-8\n");
     // No Encoding: the library treats the work as Latin-1.
     writeFile(lib + "/mods.d/lmpersonal.conf",
               "[LmPersonal]\nDataPath=./modules/comments/rawfiles/lmpersonal/\nModDrv=RawFiles\n");
