@@ -1,0 +1,340 @@
+// Full-text indices of works and searches over several works, under a home
+// folder whose name is not ASCII.
+// lumora-test: timeout=600
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <listkey.h>
+#include <versekey.h>
+
+#include "backend/cswordmodulesearch.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/managers/cswordbackend.h"
+#include "testkit/testkit.h"
+#include "util/cpointers.h"
+#include "util/messagehook.h"
+
+namespace {
+
+QStringList shownMessages;
+
+int recordMessage(util::MessageKind, const QString& title, const QString&, int, int) {
+    shownMessages << title;
+    return 0x400;
+}
+
+QStringList keysOf(const sword::ListKey& list) {
+    QStringList keys;
+    for (long i = 0; i < list.getCount(); ++i)
+        keys << QString::fromUtf8(list.getElement(i)->getText());
+    return keys;
+}
+
+sword::ListKey scopeOf(const char* ranges) {
+    sword::VerseKey parser;
+    return parser.parseVerseList(ranges, "Genesis 1:1", true);
+}
+
+void writeConf(const QString& lib, const QString& name, const QString& extra) {
+    QDir().mkpath(lib + "/mods.d");
+    QFile f(lib + "/mods.d/" + name.toLower() + ".conf");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QString("[%1]\nDataPath=./modules/texts/ztext/lmtestbible/\nModDrv=zText\nSourceType=OSIS\n"
+                    "Encoding=UTF-8\nCompressType=ZIP\nBlockType=BOOK\n%2\n")
+                .arg(name, extra)
+                .toUtf8());
+}
+
+} // namespace
+
+class TestModuleIndex : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void buildWritesMetadataAndSignals();
+    void searchFields_data();
+    void searchFields();
+    void scopes_data();
+    void scopes();
+    void cancelOnFirstProgress();
+    void versionChangeOutdatesIndex();
+    void damagedIndexAbortsSearch();
+    void unsafeNameCannotBeIndexed();
+    void failedBuildLeavesNoFolder();
+    void searchOverSeveralWorks();
+    void searchEdges();
+
+private:
+    CSwordModuleInfo* work(const char* name) { return m_backend->findModuleByName(QString::fromUtf8(name)); }
+    void load() {
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+    }
+    QTemporaryDir m_lib;
+    CSwordBackend* m_backend = nullptr;
+};
+
+void TestModuleIndex::initTestCase() {
+    // A home folder named with letters outside ASCII.
+    const QString home = testkit::homeDir() + QString::fromUtf8("/Jörg Ünïcødé ζ");
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    QCOMPARE(QDir::homePath(), home);
+    QVERIFY(testkit::initDirectories());
+    QVERIFY(CSwordModuleInfo::getGlobalBaseIndexLocation().startsWith(home));
+
+    QVERIFY(QFile::link(testkit::fixtureLibrary() + "/modules", m_lib.path() + "/modules"));
+    writeConf(m_lib.path(), "LmVersioned", "Version=1.0");
+    writeConf(m_lib.path(), "LmNoVersion", "");
+    writeConf(m_lib.path(), ".LmDotBible", "");
+    writeConf(m_lib.path(), "LmFailing", "");
+    testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_lib.path()});
+    util::setMessageHook(recordMessage);
+
+    m_backend = new CSwordBackend();
+    CPointers::setBackend(m_backend);
+    m_backend->initModules(CSwordBackend::OtherChange);
+    QVERIFY(work("LmTestBible") && work("engKJV2006eb") && work(".LmDotBible"));
+}
+
+void TestModuleIndex::buildWritesMetadataAndSignals() {
+    CSwordModuleInfo* bible = work("LmTestBible");
+    QVERIFY(!bible->hasIndex());
+    QStringList events;
+    connect(bible, &CSwordModuleInfo::indexingProgress, this,
+            [&events](int p) { events << QString("progress %1").arg(p); });
+    connect(bible, &CSwordModuleInfo::hasIndexChanged, this,
+            [&events](bool has) { events << QString("has %1").arg(has); });
+    connect(bible, &CSwordModuleInfo::indexingFinished, this, [&events] { events << "finished"; });
+    bible->buildIndex();
+    disconnect(bible, nullptr, this, nullptr);
+
+    QCOMPARE(events.first(), QString("progress 0"));
+    QCOMPARE(events.mid(events.size() - 2), (QStringList{"has 1", "finished"}));
+    QVERIFY(bible->hasIndex());
+    QVERIFY(bible->indexSize() > 0);
+    const QString base = bible->getModuleBaseIndexLocation();
+    QCOMPARE(base, CSwordModuleInfo::getGlobalBaseIndexLocation() + "/LmTestBible");
+    QCOMPARE(bible->getModuleStandardIndexLocation(), base + "/standard");
+    QSettings meta(base + "/lumora-index.conf", QSettings::IniFormat);
+    QCOMPARE(meta.value("index-version").toUInt(), 7u);
+    QCOMPARE(meta.value("module-version").toString(), QString("1.0"));
+}
+
+void TestModuleIndex::searchFields_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("word") << "loved" << QStringList{"John 3:16"};
+    QTest::newRow("phrase") << "\"only begotten Son\"" << QStringList{"John 3:16"};
+    QTest::newRow("AND") << "God AND light" << QStringList{"Genesis 1:3"};
+    QTest::newRow("Strong's") << "strong:G25" << QStringList{"John 3:16"};
+    QTest::newRow("Hebrew Strong's") << "strong:H430" << QStringList{"Genesis 1:1"};
+    QTest::newRow("morphology") << "morph:ADV" << QStringList{"John 3:16"};
+    QTest::newRow("footnote") << "footnote:emptiness" << QStringList{"Genesis 1:2"};
+    QTest::newRow("heading") << "heading:Nicodemus" << QStringList{"John 3:1"};
+    QTest::newRow("nothing") << "Melchizedek" << QStringList{};
+}
+
+void TestModuleIndex::searchFields() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, keys);
+    CSwordModuleInfo* bible = work("LmTestBible");
+    if (!bible->hasIndex())
+        bible->buildIndex();
+    sword::ListKey noScope;
+    QCOMPARE(bible->searchIndexed(query, noScope), !keys.isEmpty());
+    QCOMPARE(keysOf(bible->searchResult()), keys);
+}
+
+void TestModuleIndex::scopes_data() {
+    QTest::addColumn<QString>("ranges");
+    QTest::addColumn<QStringList>("keys");
+    const QStringList john{"John 3:2", "John 3:3", "John 3:16", "John 3:17"};
+    QTest::newRow("whole work") << "" << QStringList{"Genesis 1:1", "Genesis 1:2", "Genesis 1:3"} + john;
+    QTest::newRow("Genesis only") << "Genesis 1:1-Genesis 50:26"
+                                  << QStringList{"Genesis 1:1", "Genesis 1:2", "Genesis 1:3"};
+    QTest::newRow("overlap counts twice") << "Gen 1:1-Gen 1:2; Gen 1:2-Gen 1:3"
+                                          << QStringList{"Genesis 1:1", "Genesis 1:2", "Genesis 1:2",
+                                                         "Genesis 1:3"};
+    QTest::newRow("John only") << "John 1:1-John 21:25" << john;
+    QTest::newRow("one verse") << "John 3:16" << QStringList{"John 3:16"};
+}
+
+void TestModuleIndex::scopes() {
+    QFETCH(QString, ranges);
+    QFETCH(QStringList, keys);
+    CSwordModuleInfo* bible = work("LmTestBible");
+    if (!bible->hasIndex())
+        bible->buildIndex();
+    sword::ListKey scope = ranges.isEmpty() ? sword::ListKey() : scopeOf(ranges.toUtf8().constData());
+    QVERIFY(bible->searchIndexed("God", scope));
+    QCOMPARE(keysOf(bible->searchResult()), keys);
+}
+
+void TestModuleIndex::cancelOnFirstProgress() {
+    CSwordModuleInfo* kjv = work("engKJV2006eb");
+    QStringList events;
+    connect(kjv, &CSwordModuleInfo::indexingProgress, kjv, &CSwordModuleInfo::cancelIndexing);
+    connect(kjv, &CSwordModuleInfo::hasIndexChanged, this,
+            [&events](bool has) { events << QString("has %1").arg(has); });
+    connect(kjv, &CSwordModuleInfo::indexingFinished, this, [&events] { events << "finished"; });
+    kjv->buildIndex();
+    disconnect(kjv, nullptr, this, nullptr);
+    disconnect(kjv, &CSwordModuleInfo::indexingProgress, kjv, &CSwordModuleInfo::cancelIndexing);
+
+    QCOMPARE(events, (QStringList{"has 0", "finished"}));
+    QVERIFY(!QDir(kjv->getModuleStandardIndexLocation()).exists());
+    QVERIFY(!QDir(kjv->getModuleBaseIndexLocation()).exists());
+    QVERIFY(!kjv->hasIndex());
+}
+
+void TestModuleIndex::versionChangeOutdatesIndex() {
+    work("LmVersioned")->buildIndex();
+    work("LmNoVersion")->buildIndex();
+    QVERIFY(work("LmVersioned")->hasIndex());
+    QVERIFY(work("LmNoVersion")->hasIndex());
+    QSettings noVersion(work("LmNoVersion")->getModuleBaseIndexLocation() + "/lumora-index.conf",
+                        QSettings::IniFormat);
+    QCOMPARE(noVersion.allKeys(), QStringList{"index-version"});
+
+    writeConf(m_lib.path(), "LmVersioned", "Version=1.1");
+    load();
+    QVERIFY(!work("LmVersioned")->hasIndex());
+    QVERIFY(work("LmNoVersion")->hasIndex());
+    const QString folder = work("LmVersioned")->getModuleBaseIndexLocation();
+    QVERIFY(QDir(folder).exists());
+    m_backend->deleteOrphanedIndices();
+    QVERIFY(!QDir(folder).exists());
+    QVERIFY(work("LmNoVersion")->hasIndex());
+
+    // An index of another format is no index.
+    QSettings meta(work("LmNoVersion")->getModuleBaseIndexLocation() + "/lumora-index.conf",
+                   QSettings::IniFormat);
+    meta.setValue("index-version", 6);
+    meta.sync();
+    QVERIFY(!work("LmNoVersion")->hasIndex());
+    writeConf(m_lib.path(), "LmVersioned", "Version=1.0");
+    load();
+}
+
+void TestModuleIndex::damagedIndexAbortsSearch() {
+    CSwordModuleInfo* bible = work("LmNoVersion");
+    bible->buildIndex();
+    QVERIFY(bible->hasIndex());
+    const QDir standard(bible->getModuleStandardIndexLocation());
+    for (const QString& file : standard.entryList(QDir::Files)) {
+        QFile f(standard.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged beyond repair, damaged beyond repair");
+    }
+    shownMessages.clear();
+    sword::ListKey noScope;
+    QVERIFY(!bible->searchIndexed("God", noScope));
+    QCOMPARE(shownMessages, QStringList{"Search aborted"});
+
+    // A rebuild on request replaces it.
+    bible->buildIndex();
+    QVERIFY(bible->hasIndex());
+    QVERIFY(bible->searchIndexed("God", noScope));
+    bible->deleteIndex();
+    QVERIFY(!QDir(bible->getModuleBaseIndexLocation()).exists());
+}
+
+void TestModuleIndex::unsafeNameCannotBeIndexed() {
+    CSwordModuleInfo* dotted = work(".LmDotBible");
+    QVERIFY(dotted->getModuleBaseIndexLocation().isEmpty());
+    QSignalSpy finished(dotted, &CSwordModuleInfo::indexingFinished);
+    const QStringList before = QDir(CSwordModuleInfo::getGlobalBaseIndexLocation())
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    shownMessages.clear();
+    dotted->buildIndex();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(shownMessages, QStringList{"Indexing aborted"});
+    QVERIFY(!dotted->hasIndex());
+    QCOMPARE(QDir(CSwordModuleInfo::getGlobalBaseIndexLocation())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+    sword::ListKey noScope;
+    QVERIFY(!dotted->searchIndexed("God", noScope));
+    QCOMPARE(dotted->indexSize(), quint64(0));
+}
+
+void TestModuleIndex::failedBuildLeavesNoFolder() {
+    // A file where the work's index folder would go: the build cannot start.
+    CSwordModuleInfo* failing = work("LmFailing");
+    const QString base = failing->getModuleBaseIndexLocation();
+    QFile blocker(base);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSignalSpy finished(failing, &CSwordModuleInfo::indexingFinished);
+    shownMessages.clear();
+    failing->buildIndex();
+    QCOMPARE(shownMessages, QStringList{"Indexing aborted"});
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!QFileInfo(base).isDir());
+    QVERIFY(!failing->hasIndex());
+    QFile::remove(base);
+}
+
+void TestModuleIndex::searchOverSeveralWorks() {
+    QList<CSwordModuleInfo*> works{work("LmTestBible"), work("engKJV2006eb")};
+    for (CSwordModuleInfo* w : works)
+        if (!w->hasIndex())
+            w->buildIndex();
+    QVERIFY(CSwordModuleSearch::modulesHaveIndices(works));
+
+    CSwordModuleSearch search;
+    QSignalSpy finished(&search, &CSwordModuleSearch::finished);
+    search.setModules(works);
+    search.setSearchedText("Nicodemus");
+    QVERIFY(search.startSearch());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(search.foundItems());
+    QCOMPARE(keysOf(works.at(0)->searchResult()), QStringList{"John 3:1"});
+    QCOMPARE(keysOf(works.at(1)->searchResult()),
+             (QStringList{"John 3:1", "John 3:4", "John 3:9", "John 7:50", "John 19:39"}));
+
+    search.setSearchScope(scopeOf("John 3:1-John 3:21"));
+    QVERIFY(search.startSearch());
+    QCOMPARE(keysOf(works.at(1)->searchResult()), (QStringList{"John 3:1", "John 3:4", "John 3:9"}));
+
+    // Only the second work finds anything; both are searched.
+    search.resetSearchScope();
+    search.setSearchedText("Jehoshaphat");
+    QVERIFY(search.startSearch());
+    QVERIFY(search.foundItems());
+    QCOMPARE(works.at(0)->searchResult().getCount(), 0L);
+    QVERIFY(works.at(1)->searchResult().getCount() > 0);
+}
+
+void TestModuleIndex::searchEdges() {
+    CSwordModuleSearch search;
+    QSignalSpy finished(&search, &CSwordModuleSearch::finished);
+    QVERIFY(search.startSearch());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!search.foundItems());
+
+    QVERIFY(CSwordModuleSearch::modulesHaveIndices({}));
+    QVERIFY(!CSwordModuleSearch::modulesHaveIndices({work("LmTestBible"), work("LmTestComm")}));
+
+    search.setSearchScope(sword::ListKey());
+    QCOMPARE(search.searchScope().getCount(), 0L);
+    search.setSearchScope(scopeOf("Genesis 1:1-Genesis 1:31"));
+    QCOMPARE(search.searchScope().getCount(), 1L);
+
+    // A query the parser rejects ends in the warning, not in a crash.
+    shownMessages.clear();
+    search.setModules({work("LmTestBible")});
+    search.setSearchedText("AND OR (");
+    QVERIFY(search.startSearch());
+    QVERIFY(!search.foundItems());
+    QCOMPARE(shownMessages, QStringList{"Search aborted"});
+}
+
+QTEST_GUILESS_MAIN(TestModuleIndex)
+#include "tst_moduleindex.moc"
