@@ -1,0 +1,82 @@
+// The About text of a work, kept apart from the rest of CSwordModuleInfo.
+#include "backend/drivers/cswordmoduleinfo.h"
+
+#include "backend/managers/clanguagemgr.h"
+#include "backend/managers/cswordbackend.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+QString row(const QString& label, const QString& value) {
+    return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(label, value);
+}
+
+} // anonymous namespace
+
+QString CSwordModuleInfo::aboutText() const {
+    QString text = QStringLiteral("<table>");
+
+    text += row(tr("Version"), hasVersion() ? config(Version).toHtmlEscaped() : tr("unknown"));
+
+    const QString sourceType = getSimpleConfigEntry(QStringLiteral("SourceType"));
+    text += row(tr("Markup"), sourceType.isEmpty() ? tr("unknown") : sourceType.toHtmlEscaped());
+
+    text += row(tr("Location"), config(AbsoluteDataPath).toHtmlEscaped());
+
+    const CLanguageMgr::Language* const lang = language();
+    text += row(tr("Language"), lang ? lang->translatedName().toHtmlEscaped() : QString());
+
+    const QString category = getSimpleConfigEntry(QStringLiteral("Category"));
+    if (!category.isEmpty())
+        text += row(tr("Category"), category.toHtmlEscaped());
+
+    const QString lcsh = getSimpleConfigEntry(QStringLiteral("LCSH"));
+    if (!lcsh.isEmpty())
+        text += row(tr("LCSH"), lcsh.toHtmlEscaped());
+
+    text += row(tr("Writable"), isWritable() ? tr("yes") : tr("no"));
+
+    QStringList options;
+    for (int i = footnotes; i <= morphSegmentation; ++i) {
+        const FilterTypes option = static_cast<FilterTypes>(i);
+        if (has(option))
+            options << CSwordBackend::translatedOptionName(option);
+    }
+    if (!options.isEmpty())
+        text += row(tr("Features"), options.join(QStringLiteral(", ")));
+
+    text += QStringLiteral("</table><hr>");
+
+    if (this->category() == Cult)
+        text += QStringLiteral("<br/><b>%1</b><br/><br/>")
+                    .arg(tr("Take care, this work contains cult / questionable material!"));
+
+    // The About entry is RTF that the library has already turned into HTML.
+    text += QStringLiteral("<b>%1:</b><br/>%2</font>").arg(tr("About"), config(About));
+
+    text += QStringLiteral("<hr><table>");
+    static const struct {
+        ConfigEntry entry;
+        const char* label;
+    } entries[] = {
+        {DistributionLicense, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Distribution license")},
+        {DistributionSource, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Distribution source")},
+        {DistributionNotes, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Distribution notes")},
+        {TextSource, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Text source")},
+        {CopyrightNotes, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Copyright notes")},
+        {CopyrightHolder, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Copyright holder")},
+        {CopyrightDate, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Copyright date")},
+        {CopyrightContactName, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Copyright contact name")},
+        {CopyrightContactAddress, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Copyright contact address")},
+        {CopyrightContactEmail, QT_TRANSLATE_NOOP("CSwordModuleInfo", "Copyright contact email")},
+    };
+    for (const auto& e : entries) {
+        const QString value = config(e.entry);
+        if (!value.isEmpty())
+            text += row(tr(e.label), value.toHtmlEscaped());
+    }
+    text += QStringLiteral("</table></font>");
+    return text;
+}
