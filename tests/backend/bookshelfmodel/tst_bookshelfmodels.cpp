@@ -100,6 +100,7 @@ private slots:
     void checkRoles();
     void groupingOrderChanges();
     void oneResetPerAddedWork();
+    void indexedWorkStaysInItsGroup();
     void groupingStreamForm();
     void damagedGroupingIsRejected_data();
     void damagedGroupingIsRejected();
@@ -398,6 +399,32 @@ void TestBookshelfModels::oneResetPerAddedWork() {
     QSignalSpy resets(&tree, &QAbstractItemModel::modelReset);
     tree.setSourceModel(&flat);
     QCOMPARE(resets.size(), 3);
+}
+
+void TestBookshelfModels::indexedWorkStaysInItsGroup() {
+    CSwordModuleInfo* const book = work("LmTestBook");
+    book->deleteIndex();
+    QVERIFY(!book->hasIndex());
+    LmBookshelfModel flat;
+    flat.addModules(works({"LmTestBook", "LmTestLex"}));
+    LmBookshelfTreeModel tree(Grouping{LmBookshelfTreeModel::GROUP_INDEXING});
+    tree.setSourceModel(&flat);
+    const QString unindexed = QStringLiteral("Unindexed works");
+    QCOMPARE(outline(tree), (QStringList{unindexed, "  LmTestBook", "  LmTestLex"}));
+    QSignalSpy changed(&tree, &QAbstractItemModel::dataChanged);
+    book->buildIndex();
+    QVERIFY(book->hasIndex());
+    QCOMPARE(outline(tree), (QStringList{unindexed, "  LmTestBook", "  LmTestLex"}));
+    QList<QModelIndex> repainted;
+    for (const QList<QVariant>& args : changed)
+        repainted << args.at(0).toModelIndex();
+    QVERIFY(repainted.contains(find(tree, {unindexed, "LmTestBook"})));
+    QVERIFY(repainted.contains(find(tree, {unindexed})));
+    // A new tree puts it with the indexed works.
+    tree.setGroupingOrder(Grouping{});
+    tree.setGroupingOrder(Grouping{LmBookshelfTreeModel::GROUP_INDEXING});
+    QCOMPARE(outline(tree), (QStringList{"Indexed works", "  LmTestBook", unindexed, "  LmTestLex"}));
+    book->deleteIndex();
 }
 
 void TestBookshelfModels::groupingStreamForm() {
