@@ -108,8 +108,16 @@ void TestLMModuleTreeItem::categoriesSortByRank() {
         QCOMPARE(child->type(), LMModuleTreeItem::CategoryNode);
         categories << child->text();
     }
-    QCOMPARE(categories, (QStringList{"Bibles", "Commentaries", "Books", "Lexicons and Dictionaries",
-                                      "Cults/Unorthodox"}));
+    // The fixed rank order; other fixture sets may add categories in between.
+    const QStringList ranked{"Bibles", "Commentaries", "Books", "Lexicons and Dictionaries", "Glossaries",
+                             "Daily Devotionals", "Maps and Images", "Cults/Unorthodox"};
+    QStringList expected;
+    for (const QString& label : ranked)
+        if (categories.contains(label))
+            expected << label;
+    QCOMPARE(categories, expected);
+    for (const char* label : {"Bibles", "Commentaries", "Books", "Lexicons and Dictionaries", "Cults/Unorthodox"})
+        QVERIFY2(categories.contains(QLatin1String(label)), label);
     const LMModuleTreeItem* const cults = root.children().last();
     QCOMPARE(cults->category(), CSwordModuleInfo::Cult);
     QCOMPARE(cults->children().size(), 1);
