@@ -1,3 +1,4 @@
+#include "backend/bookshelfmodel/lmbookshelftreemodel.h"
 #include "backend/config/clmconfig.h"
 #include "backend/managers/cswordbackend.h"
 #include "lumora.h"
@@ -45,6 +46,8 @@ void myMessageOutput(QtMsgType type, const QMessageLogContext&, const QString& m
 void registerMetaTypes() {
     qRegisterMetaType<CSwordBackend::FilterOptions>("CSwordBackend::FilterOptions");
     qRegisterMetaType<CSwordBackend::DisplayOptions>("CSwordBackend::DisplayOptions");
+    qRegisterMetaType<LmBookshelfTreeModel::Grouping>("LmBookshelfTreeModel::Grouping");
+    qRegisterMetaTypeStreamOperators<LmBookshelfTreeModel::Grouping>("LmBookshelfTreeModel::Grouping");
 }
 
 } // namespace
