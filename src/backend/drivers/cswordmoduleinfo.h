@@ -108,6 +108,8 @@ public:
 
     Category category() const;
     const CLanguageMgr::Language* language() const;
+    /// One HTML fragment describing the work (its own source file).
+    QString aboutText() const;
 
     bool has(Feature feature) const;
     bool has(FilterTypes option) const;
