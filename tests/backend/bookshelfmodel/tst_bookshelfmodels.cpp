@@ -15,7 +15,6 @@
 
 using BookshelfModel::Item;
 typedef LmBookshelfTreeModel::Grouping Grouping;
-Q_DECLARE_METATYPE(Grouping*)
 
 namespace {
 
