@@ -64,6 +64,7 @@ private slots:
     void lookupsAndTaking();
     void options();
     void booknameLanguage();
+    void folders();
     void safeNames_data();
     void safeNames();
     void hiddenToleratesEditedSetting();
@@ -339,6 +340,18 @@ void TestCSwordBackend::booknameLanguage() {
     QCOMPARE(QString(bible->module()->getKey()->getLocale()), QString("de"));
     m_backend->booknameLanguage("en_US");
     QCOMPARE(bible->books()->first(), QString("Genesis"));
+}
+
+void TestCSwordBackend::folders() {
+    loadBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
+    const QString home = QDir(testkit::homeDir()).absolutePath();
+    QCOMPARE(m_backend->getPrivateSwordConfigPath(), home + "/.sword");
+    QCOMPARE(m_backend->getPrivateSwordConfigFile(), home + "/.sword/sword.conf");
+    QVERIFY(!m_backend->getSharedSwordConfigFiles().isEmpty());
+    const QStringList dirs = m_backend->swordDirList();
+    QCOMPARE(QSet<QString>(dirs.begin(), dirs.end()),
+             (QSet<QString>{QDir(testkit::fixtureLibrary()).absolutePath(), testkit::systemLibrary(),
+                            home + "/.sword"}));
 }
 
 void TestCSwordBackend::safeNames_data() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ private slots:
     void damagedIndexAbortsSearch();
     void unsafeNameCannotBeIndexed();
     void failedBuildLeavesNoFolder();
+    void lexiconProgress();
     void searchOverSeveralWorks();
     void searchEdges();
 
@@ -93,6 +95,23 @@ void TestModuleIndex::initTestCase() {
     writeConf(m_lib.path(), "LmNoVersion", "");
     writeConf(m_lib.path(), ".LmDotBible", "");
     writeConf(m_lib.path(), "LmFailing", "");
+    // A lexicon of exactly 1000 entries.
+    QByteArray imp;
+    for (int i = 1; i <= 1000; ++i)
+        imp += QString("$$$Entry%1\nText %1\n").arg(i, 4, 10, QChar('0')).toUtf8();
+    QFile impFile(m_lib.path() + "/thousand.imp");
+    QVERIFY(impFile.open(QIODevice::WriteOnly));
+    impFile.write(imp);
+    impFile.close();
+    QVERIFY(QDir().mkpath(m_lib.path() + "/lexdict/thousand"));
+    QProcess imp2ld;
+    imp2ld.setWorkingDirectory(m_lib.path());
+    imp2ld.start("imp2ld", {"thousand.imp", "-o", "lexdict/thousand/thousand"});
+    QVERIFY(imp2ld.waitForFinished(60000));
+    QFile lexConf(m_lib.path() + "/mods.d/thousand.conf");
+    QVERIFY(lexConf.open(QIODevice::WriteOnly));
+    lexConf.write("[LmThousand]\nDataPath=./lexdict/thousand/thousand\nModDrv=RawLD\nEncoding=UTF-8\n");
+    lexConf.close();
     testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_lib.path()});
     util::setMessageHook(recordMessage);
 
@@ -279,6 +298,22 @@ void TestModuleIndex::failedBuildLeavesNoFolder() {
     QVERIFY(!QFileInfo(base).isDir());
     QVERIFY(!failing->hasIndex());
     QFile::remove(base);
+}
+
+void TestModuleIndex::lexiconProgress() {
+    CSwordModuleInfo* lex = work("LmThousand");
+    QVERIFY(lex);
+    QSignalSpy progress(lex, &CSwordModuleInfo::indexingProgress);
+    lex->buildIndex();
+    QList<int> percents;
+    for (const QList<QVariant>& args : progress)
+        percents << args.at(0).toInt();
+    QCOMPARE(percents, (QList<int>{0, 20, 40, 60, 80, 100}));
+    QVERIFY(lex->hasIndex());
+    sword::ListKey noScope;
+    QVERIFY(lex->searchIndexed("Text", noScope));
+    QCOMPARE(lex->searchResult().getCount(), 1000L);
+    lex->deleteIndex();
 }
 
 void TestModuleIndex::searchOverSeveralWorks() {
