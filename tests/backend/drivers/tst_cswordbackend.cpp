@@ -13,6 +13,8 @@
 #include "backend/drivers/cswordbiblemoduleinfo.h"
 #include "backend/drivers/cswordbookmoduleinfo.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/keys/cswordldkey.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/cswordbackend.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
@@ -463,6 +465,31 @@ void TestCSwordBackend::brokenWorksLoadAndRead() {
                 static_cast<CSwordBibleModuleInfo*>(work)->books();
                 break;
         }
+        std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(work));
+        QVERIFY2(key, what.constData());
+        key->rawText();
+        key->strippedText();
+        key->renderedText();
+        if (auto* verse = dynamic_cast<CSwordVerseKey*>(key.get())) {
+            for (int i = 0; i < 5 && verse->next(CSwordVerseKey::UseVerse); ++i)
+                verse->renderedText();
+        } else if (auto* entry = dynamic_cast<CSwordLDKey*>(key.get())) {
+            for (int i = 0; i < 5; ++i)
+                entry->NextEntry()->renderedText();
+        }
+    }
+
+    // Index builds over damaged data end, and end with an index or none.
+    for (const char* name : {"LmBadEndless", "LmBadEndless4", "LmBadLexLiar", "LmBadUnsorted", "LmBadTruncated",
+                             "LmBadLiar4", "LmBadLoopSibling", "LmBadLoopChild", "LmBadLoopSelf", "a/b"}) {
+        CSwordModuleInfo* work = m_backend->findModuleByName(QString::fromUtf8(name));
+        QSignalSpy finished(work, &CSwordModuleInfo::indexingFinished);
+        work->buildIndex();
+        QCOMPARE(finished.count(), 1);
+        if (!work->hasSafeName())
+            QVERIFY(!work->hasIndex());
+        else if (!work->hasIndex())
+            QVERIFY(!QDir(work->getModuleBaseIndexLocation()).exists());
     }
 }
 
