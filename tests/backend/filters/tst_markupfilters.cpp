@@ -165,6 +165,17 @@ private slots:
         QCOMPARE(html, QString("Gen 1:1."));
     }
 
+    void strippedThML() {
+        // The stripped text of ThML works, which the search index reads, comes
+        // from our strip filter: character references become characters.
+        sword::SWModule* module = filtertest::backend()->getModule("LmTestThML");
+        QVERIFY(module);
+        module->setKey("John 3:16");
+        const QString plain = QString::fromUtf8(module->stripText());
+        QVERIFY2(plain.contains(QString::fromUtf8("the world\xc3\xa9.")), qPrintable(plain));
+        QVERIFY2(!plain.contains(QLatin1Char('<')), qPrintable(plain));
+    }
+
     void wholeEntries_data() {
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("key");
