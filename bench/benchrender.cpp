@@ -8,7 +8,7 @@
 #include <swmodule.h>
 
 #include "backend/managers/cswordbackend.h"
-#include "bench/benchfigures.h"
+#include "benchfigures.h"
 #include "util/cpointers.h"
 
 namespace {

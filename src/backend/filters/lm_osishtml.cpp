@@ -100,8 +100,11 @@ const Simple simpleElements[] = {
 LM_OSISHTML::LM_UserData::LM_UserData(const sword::SWModule* module, const sword::SWKey* key, SWBuf* tail)
     : sword::OSISHTMLHREF::MyUserData(module, key)
     , tail(tail) {
-    if (module)
+    if (module) {
         attributesCopy = module->getEntryAttributes();
+        const char* qToTick = module->getConfigEntry("OSISqToTick");
+        quoteMarks = !(qToTick && !strcmp(qToTick, "false"));
+    }
 }
 
 LM_OSISHTML::LM_UserData::~LM_UserData() {
@@ -151,9 +154,6 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             return false;
         }
     }
-
-    const char* qToTick = u->module ? u->module->getConfigEntry("OSISqToTick") : nullptr;
-    const bool quoteMarks = !(qToTick && !strcmp(qToTick, "false"));
 
     if (name == "div") {
         if (end) {
@@ -333,7 +333,7 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             SWBuf mark;
             if (hasAttribute(tag, "marker"))
                 mark = escapeAttribute(tag.getAttribute("marker"));
-            else if (quoteMarks)
+            else if (u->quoteMarks)
                 mark = (level % 2) ? "\"" : "'";
             buf += mark;
             if (start || sID.length()) {

@@ -23,6 +23,8 @@ protected:
         sword::AttributeTypeList attributesCopy;
         NoteType noteType = Unknown;
         sword::SWBuf quoteSpeaker;
+        /// Quotations without a marker get quote marks.
+        bool quoteMarks = true;
         /// What this entry has opened, and where the entry's end puts the
         /// HTML that ends whatever is left open.
         TagCloser closer;
