@@ -27,6 +27,7 @@
 
 // Figures of other parts of the program, linked in when present.
 void benchRender() __attribute__((weak));
+void benchFilters() __attribute__((weak));
 
 namespace bench {
 
@@ -129,6 +130,8 @@ int main(int argc, char* argv[]) {
         bench::benchLexicon();
     if (wanted("P5"))
         bench::benchIndex();
+    if (benchFilters && wanted("P3"))
+        benchFilters();
     if (benchRender && wanted("P4"))
         benchRender();
 

@@ -26,7 +26,7 @@ std::size_t renderAll(sword::SWModule* module) {
 
 } // namespace
 
-void benchRender() {
+void benchFilters() {
     CSwordBackend* backend = CPointers::backend();
     sword::SWModule* ours = backend ? backend->getModule("engKJV2006eb") : nullptr;
     sword::SWMgr library(new sword::MarkupFilterMgr(sword::FMT_XHTML));
