@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,7 +18,24 @@
 #include <swmgr.h>
 #include <swmodule.h>
 
+#include "backend/drivers/cswordbiblemoduleinfo.h"
+#include "backend/drivers/cswordbookmoduleinfo.h"
+#include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/drivers/lmworkcheck.h"
+#include "backend/filters/lm_gbfhtml.h"
+#include "backend/filters/lm_osishtml.h"
+#include "backend/filters/lm_plainhtml.h"
+#include "backend/filters/lm_teihtml.h"
+#include "backend/filters/lm_thmlhtml.h"
+#include "backend/keys/cswordldkey.h"
+#include "backend/keys/cswordtreekey.h"
+#include "backend/keys/cswordversekey.h"
+#include "backend/keys/lmwalkguard.h"
+#include "backend/managers/cswordbackend.h"
+#include "util/cpointers.h"
+#include "util/directory.h"
+#include "util/tool.h"
 #include "testkit/testkit.h"
 #include "tst_brokenworks_scan.h"
 
@@ -100,11 +118,28 @@ private slots:
     void scanner();
     void hostileMarkupIsLiveInTheLibrary_data();
     void hostileMarkupIsLiveInTheLibrary();
+    void renderFilters_data();
+    void renderFilters();
     void workCheck_data();
     void workCheck();
+    void walkGuard();
+    void loadLibrary();
+    void listing();
+    void unsafeNamesStayInTheirFolders();
+    void configurationIsInert();
+    void soundTextReads_data();
+    void soundTextReads();
+    void readEveryEntry_data();
+    void readEveryEntry();
+    void indexAndSearch_data();
+    void indexAndSearch();
     void cleanupTestCase();
 
 private:
+    void worksData();
+    // Reads, strips and renders the entry the key stands on.
+    void readEntry(CSwordModuleInfo* work, CSwordKey* key, int* texts);
+
     // Runs one step under the time limit and the watchdog.
     template <typename F>
     void step(const QString& what, F&& f) {
@@ -118,6 +153,7 @@ private:
     }
 
     Watchdog m_watchdog;
+    CSwordBackend* m_backend = nullptr;
     QMap<QString, QString> m_rootBefore;
     QMap<QString, QString> m_libraryBefore;
 };
@@ -190,6 +226,57 @@ void TestBrokenWorks::hostileMarkupIsLiveInTheLibrary() {
     QVERIFY2(!brokenworks::liveScript(html).isEmpty(), qPrintable(html));
 }
 
+void TestBrokenWorks::renderFilters_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("OSIS") << "LmBadScript" << "OSIS";
+    QTest::newRow("ThML") << "LmBadScriptThML" << "ThML";
+    QTest::newRow("ThML as RawLD4") << "LmBadLexLiar" << "ThML";
+    QTest::newRow("TEI") << "LmBadScriptTEI" << "TEI";
+    QTest::newRow("GBF") << "LmBadScriptGBF" << "GBF";
+    QTest::newRow("plain") << "LmBadScriptPlain" << "Plain";
+}
+
+// Every entry of the hostile works through our render filter alone, on a
+// library manager of its own (the backend attaches the same filters).
+void TestBrokenWorks::renderFilters() {
+    QFETCH(QString, work);
+    QFETCH(QString, markup);
+    std::unique_ptr<sword::SWFilter> filter;
+    if (markup == "OSIS")
+        filter.reset(new Filters::LM_OSISHTML);
+    else if (markup == "ThML")
+        filter.reset(new Filters::LM_ThMLHTML);
+    else if (markup == "TEI")
+        filter.reset(new Filters::LM_TEIHTML);
+    else if (markup == "GBF")
+        filter.reset(new Filters::LM_GBFHTML);
+    else
+        filter.reset(new Filters::LM_PLAINHTML);
+    sword::SWMgr mgr(QFile::encodeName(brokenLibrary()).constData(), true, nullptr, false, false);
+    sword::SWModule* m = mgr.getModule(work.toUtf8().constData());
+    QVERIFY(m);
+    m->addRenderFilter(filter.get());
+    int entries = 0;
+    step(work + " render", [&] {
+        QSet<QByteArray> seen; // the library's own walk of LmBadLexLiar never ends
+        for (*m = sword::TOP; !m->popError() && entries < 40000; (*m)++) {
+            if (seen.contains(m->getKeyText()))
+                break;
+            seen.insert(m->getKeyText());
+            if (QByteArray(m->getRawEntry()).trimmed().isEmpty())
+                continue;
+            ++entries;
+            const QString html = QString::fromUtf8(m->renderText().c_str());
+            const QStringList live = brokenworks::liveScript(html);
+            QVERIFY2(live.isEmpty(), qPrintable(QString::fromUtf8(m->getKeyText()) + ": " + live.join(", ")
+                                                + "\n" + html));
+        }
+    });
+    m->removeRenderFilter(filter.get());
+    QVERIFY(entries > 0);
+}
+
 void TestBrokenWorks::workCheck_data() {
     QTest::addColumn<QString>("work");
     QTest::addColumn<bool>("refused");
@@ -219,7 +306,251 @@ void TestBrokenWorks::workCheck() {
     });
 }
 
+namespace {
+int warnings = 0;
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtWarningMsg)
+        ++warnings;
+}
+} // namespace
+
+void TestBrokenWorks::walkGuard() {
+    const QtMessageHandler previous = qInstallMessageHandler(countWarnings);
+    warnings = 0;
+    LmWalkGuard texts("texts");
+    const bool textsOk = texts.fresh(QByteArray("AAA")) && texts.fresh(QByteArray("BBB"))
+                         && texts.fresh(QByteArray());
+    const bool textRepeat = texts.fresh(QByteArray("BBB"));
+    const bool textAfter = texts.fresh(QByteArray("CCC"));
+    LmWalkGuard nodes("nodes");
+    const bool nodesOk = nodes.fresh(0ul) && nodes.fresh(8ul) && nodes.fresh(4ul);
+    const bool nodeRepeat = nodes.fresh(8ul);
+    LmWalkGuard order("order");
+    const bool orderOk = order.advances(-1) && order.advances(3) && order.advances(7);
+    const bool orderStill = order.advances(7);
+    const bool orderBack = order.advances(2);
+    qInstallMessageHandler(previous);
+    QVERIFY(textsOk && nodesOk && orderOk);
+    QVERIFY(!textRepeat && !textAfter && texts.stopped());
+    QVERIFY(!nodeRepeat);
+    QVERIFY(!orderStill && !orderBack);
+    QCOMPARE(warnings, 3); // one for each walk
+}
+
+void TestBrokenWorks::loadLibrary() {
+    QVERIFY(testkit::initDirectories());
+    step("load the library", [&] {
+        m_backend = new CSwordBackend();
+        CPointers::setBackend(m_backend);
+        m_backend->initModules(CSwordBackend::OtherChange);
+    });
+    QVERIFY(!m_backend->moduleList().isEmpty());
+}
+
+void TestBrokenWorks::listing() {
+    QVERIFY(m_backend);
+    QStringList names;
+    for (CSwordModuleInfo* w : m_backend->moduleList())
+        names << w->name();
+    // Sound works of both libraries, and the damaged ones the library can read.
+    for (const char* w : {"LmTestBible", "LmTestComm", "LmTestLex", "LmTestBook", "LmBadScript",
+                          "LmBadScriptThML", "LmBadScriptTEI", "LmBadScriptGBF", "LmBadScriptPlain",
+                          "LmBadLatin1", "LmBadLatin1Lex", "LmBadLiar", "LmBadUnsorted"})
+        QVERIFY2(names.contains(w), w);
+    // Works the library would spin on while reading, and an unknown driver.
+    for (const char* w : {"LmBadLoopParent", "LmBadLinks", "LmBadDriver"})
+        QVERIFY2(!names.contains(w), w);
+    CSwordModuleInfo* latin = m_backend->findModuleByName("LmBadLatin1");
+    QVERIFY(latin);
+    QVERIFY(!latin->isUnicode());
+    const QString description = latin->config(CSwordModuleInfo::Description);
+    QVERIFY2(description.contains(QString::fromUtf8("f\u00fcr Caf\u00e9")), qPrintable(description));
+}
+
+void TestBrokenWorks::configurationIsInert() {
+    QVERIFY(m_backend);
+    for (CSwordModuleInfo* w : m_backend->moduleList()) {
+        const QString tip = util::tool::remoteModuleToolTip(w, QStringLiteral("2.0<script>alert(1)</script>"));
+        QVERIFY2(brokenworks::liveScript(tip).isEmpty(), qPrintable(w->name() + ": " + tip));
+    }
+    const QString tip = util::tool::remoteModuleToolTip(m_backend->findModuleByName("LmBadScript"), QString());
+    QVERIFY2(tip.contains("&lt;script&gt;alert('description')"), qPrintable(tip));
+}
+
+void TestBrokenWorks::soundTextReads_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fixture Bible") << "LmTestBible" << "John 3:16" << "loved";
+    QTest::newRow("zText over commentary data") << "LmBadLiar" << "John 3:16" << "loved the world";
+    QTest::newRow("hostile OSIS") << "LmBadScript" << "Genesis 1:1" << "created";
+    QTest::newRow("Windows-1252") << "LmBadLatin1" << "Genesis 1:1" << QString::fromUtf8("caf\u00e9");
+    QTest::newRow("Windows-1252 quotes") << "LmBadLatin1" << "Genesis 1:1" << QString::fromUtf8("\u201cGod\u201d");
+    QTest::newRow("unsafe name, sound data") << ".." << "John 3:16" << "loved";
+}
+
+void TestBrokenWorks::soundTextReads() {
+    QFETCH(QString, work);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    CSwordModuleInfo* w = m_backend->findModuleByName(work);
+    if (!w && work == "..")
+        QSKIP("the work is left out");
+    QVERIFY(w);
+    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
+    QVERIFY(k);
+    QVERIFY(k->key(key));
+    const QString stripped = k->strippedText();
+    QVERIFY2(stripped.contains(text), qPrintable(stripped));
+    QVERIFY2(!stripped.contains(QChar(0xFFFD)), qPrintable(stripped));
+}
+
+void TestBrokenWorks::unsafeNamesStayInTheirFolders() {
+    QVERIFY(m_backend);
+    for (CSwordModuleInfo* w : m_backend->moduleList()) {
+        if (w->hasSafeName())
+            continue;
+        QVERIFY2(QStringList({"..", "a/b", "", ".LmBadHidden"}).contains(w->name()), qPrintable(w->name()));
+        QVERIFY(w->getModuleBaseIndexLocation().isEmpty());
+        step("index " + w->name(), [&] { w->buildIndex(); });
+        QVERIFY(!w->hasIndex());
+        if (auto* lex = qobject_cast<CSwordLexiconModuleInfo*>(w))
+            QVERIFY(lex->cacheFilePath().isEmpty());
+    }
+    for (const QString& n : {QStringLiteral("LmBadScript"), QStringLiteral("LmTestLex")})
+        QVERIFY(m_backend->findModuleByName(n)->hasSafeName());
+}
+
+void TestBrokenWorks::worksData() {
+    QTest::addColumn<QString>("work");
+    QVERIFY(m_backend);
+    for (CSwordModuleInfo* w : m_backend->moduleList())
+        QTest::newRow(w->name().isEmpty() ? "(empty name)" : qPrintable(w->name())) << w->name();
+}
+
+void TestBrokenWorks::readEntry(CSwordModuleInfo* work, CSwordKey* key, int* texts) {
+    const QString raw = key->rawText();
+    key->strippedText();
+    if (raw.trimmed().isEmpty())
+        return;
+    ++*texts;
+    const QString html = key->renderedText();
+    const QStringList live = brokenworks::liveScript(html);
+    QVERIFY2(live.isEmpty(), qPrintable(work->name() + " " + key->key() + ": " + live.join(", ")));
+}
+
+void TestBrokenWorks::readEveryEntry_data() { worksData(); }
+
+void TestBrokenWorks::readEveryEntry() {
+    QFETCH(QString, work);
+    CSwordModuleInfo* w = m_backend->findModuleByName(work);
+    QVERIFY(w);
+    std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(w));
+    QVERIFY(key);
+    int texts = 0;
+    switch (w->type()) {
+    case CSwordModuleInfo::Bible:
+    case CSwordModuleInfo::Commentary: {
+        auto* vk = static_cast<CSwordVerseKey*>(key.get());
+        auto* bible = static_cast<CSwordBibleModuleInfo*>(w);
+        step(work + " walk", [&] {
+            vk->key(bible->lowerBound().key());
+            long last = -1;
+            for (int n = 0; n < 100000; ++n) {
+                QVERIFY2(vk->getIndex() > last, qPrintable(work + " does not advance at " + vk->key()));
+                last = vk->getIndex();
+                readEntry(w, vk, &texts);
+                if (QTest::currentTestFailed() || !vk->next(CSwordVerseKey::UseVerse))
+                    break;
+            }
+        });
+        break;
+    }
+    case CSwordModuleInfo::Lexicon: {
+        auto* lex = static_cast<CSwordLexiconModuleInfo*>(w);
+        QStringList entries;
+        step(work + " entries", [&] { entries = *lex->entries(); });
+        QCOMPARE(QSet<QString>(entries.begin(), entries.end()).size(), entries.size());
+        step(work + " read", [&] {
+            for (const QString& e : entries) {
+                key->key(e);
+                readEntry(w, key.get(), &texts);
+            }
+        });
+        break;
+    }
+    case CSwordModuleInfo::GenericBook: {
+        auto* book = static_cast<CSwordBookModuleInfo*>(w);
+        int depth = -1;
+        step(work + " depth", [&] { depth = book->depth(); });
+        QVERIFY(depth >= 0 && depth < 100);
+        auto* tk = static_cast<CSwordTreeKey*>(key.get());
+        step(work + " walk", [&] {
+            // Depth first by first child and next sibling, as the book
+            // displays walk; our own walk stops at a node seen before.
+            QSet<unsigned long> seen;
+            tk->root();
+            QVector<unsigned long> pending{tk->getOffset()};
+            while (!pending.isEmpty() && seen.size() < 10000) {
+                tk->setOffset(pending.takeLast());
+                if (seen.contains(tk->getOffset()))
+                    continue;
+                seen.insert(tk->getOffset());
+                readEntry(w, tk, &texts);
+                CSwordTreeKey next(*tk);
+                if (next.nextSibling())
+                    pending.append(next.getOffset());
+                CSwordTreeKey child(*tk);
+                if (child.firstChild())
+                    pending.append(child.getOffset());
+            }
+        });
+        break;
+    }
+    default:
+        QFAIL("unknown type");
+    }
+    // The sound works show their text.
+    static const QStringList sound{"LmTestBible", "LmTestComm", "LmTestLex", "LmTestBook", "LmBadScript",
+                                   "LmBadLatin1", "LmBadLatin1Lex", "LmBadLiar", "LmBadScriptThML"};
+    if (sound.contains(work))
+        QVERIFY2(texts > 0, qPrintable(work));
+    qInfo("%s: %d entries with text", qPrintable(work), texts);
+}
+
+void TestBrokenWorks::indexAndSearch_data() {
+    QTest::addColumn<QString>("work");
+    QVERIFY(m_backend);
+    for (CSwordModuleInfo* w : m_backend->moduleList())
+        if (w->hasSafeName())
+            QTest::newRow(qPrintable(w->name())) << w->name();
+}
+
+void TestBrokenWorks::indexAndSearch() {
+    QFETCH(QString, work);
+    CSwordModuleInfo* w = m_backend->findModuleByName(work);
+    QVERIFY(w);
+    step(work + " index", [&] { w->buildIndex(); });
+    QVERIFY(w->hasIndex());
+    QVERIFY(w->getModuleBaseIndexLocation().startsWith(util::directory::getUserIndexDir().absolutePath() + "/"));
+    sword::ListKey scope;
+    bool found = false;
+    step(work + " search", [&] { found = w->searchIndexed(QStringLiteral("God"), scope); });
+    if (QStringList({"LmTestBible", "LmBadScript", "LmBadLatin1", "LmBadLiar"}).contains(work))
+        QVERIFY2(found, qPrintable(work));
+    if (w->type() == CSwordModuleInfo::Bible) {
+        sword::VerseKey range;
+        range.setLowerBound(sword::VerseKey("Gen 1:1"));
+        range.setUpperBound(sword::VerseKey("Gen 1:31"));
+        scope << range;
+        step(work + " search in Genesis 1", [&] { w->searchIndexed(QStringLiteral("God"), scope); });
+        for (int i = 0; i < w->searchResult().getCount(); ++i)
+            QVERIFY(QString::fromUtf8(w->searchResult().getElement(i)->getText()).startsWith("Genesis 1:"));
+    }
+}
+
 void TestBrokenWorks::cleanupTestCase() {
+    CPointers::deleteBackend();
     const QStringList outside = brokenworks::changes(m_rootBefore, brokenworks::snapshot(testRoot()),
                                                      {"home/.lumora", "home/.sword"});
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));

@@ -1,4 +1,5 @@
 #include "backend/drivers/cswordbookmoduleinfo.h"
+#include "backend/keys/lmwalkguard.h"
 
 #include <algorithm>
 
@@ -19,14 +20,13 @@ sword::TreeKeyIdx* CSwordBookModuleInfo::tree() const {
 namespace {
 /// Depth-first walk; a node is entered once, so a damaged tree whose links
 /// run in a circle still ends.
-void walk(sword::TreeKeyIdx* key, int level, int* depth, QSet<unsigned long>* seen) {
+void walk(sword::TreeKeyIdx* key, int level, int* depth, LmWalkGuard* seen) {
     *depth = std::max(*depth, level);
     if (!key->hasChildren())
         return;
     const unsigned long saved = key->getOffset();
     if (key->firstChild()) {
-        while (!seen->contains(key->getOffset())) {
-            seen->insert(key->getOffset());
+        while (seen->fresh(key->getOffset())) {
             walk(key, level + 1, depth, seen);
             if (!key->nextSibling())
                 break;
@@ -41,7 +41,8 @@ int CSwordBookModuleInfo::depth() {
         if (sword::TreeKeyIdx* key = tree()) {
             key->root();
             int d = 0;
-            QSet<unsigned long> seen{key->getOffset()};
+            LmWalkGuard seen(QStringLiteral("tree of ") + name());
+            seen.fresh(key->getOffset());
             walk(key, 0, &d, &seen);
             key->root();
             m_depth = d;

@@ -1,4 +1,5 @@
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/keys/lmwalkguard.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -112,8 +113,11 @@ QStringList* CSwordLexiconModuleInfo::entries() {
     mod->setPosition(sword::TOP);
     snap();
     mod->popError();
+    LmWalkGuard guard(QStringLiteral("entry list of ") + name());
     for (long n = 0; n < limit && !mod->popError(); ++n) {
         const char* text = mod->getKeyText();
+        if (!guard.fresh(QByteArray(text)))
+            break;
         m_entryList->append(isUnicode() ? QString::fromUtf8(text)
                                         : CSwordKey::cp1252Codec()->toUnicode(text));
         mod->increment();

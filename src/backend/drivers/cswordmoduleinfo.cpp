@@ -1,4 +1,5 @@
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/lmwalkguard.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -473,7 +474,9 @@ void CSwordModuleInfo::buildIndex() {
         const sword::SWLD* ld = dynamic_cast<const sword::SWLD*>(m_module);
         const long limit = ld ? ld->getEntryCount() : -1;
         long visited = 0;
-        while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)) {
+        LmWalkGuard guard(QStringLiteral("index of ") + name());
+        while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
+               && guard.fresh(m_module)) {
             lucene::document::Document doc;
             addField(doc, _T("key"), QString::fromUtf8(modKey->getText()), storedKey);
             addField(doc, _T("content"), QString::fromUtf8(m_module->stripText()), tokenized);
