@@ -123,7 +123,6 @@ private slots:
     void workCheck_data();
     void workCheck();
     void walkGuard();
-    void loadLibrary();
     void listing();
     void unsafeNamesStayInTheirFolders();
     void configurationIsInert();
@@ -176,6 +175,15 @@ void TestBrokenWorks::initTestCase() {
     m_rootBefore = brokenworks::snapshot(testRoot());
     m_libraryBefore = brokenworks::snapshot(brokenLibrary());
     QVERIFY(m_libraryBefore.contains("mods.d/name-dotdot.conf"));
+
+    // The backend loads both libraries under the time limit.
+    QVERIFY(testkit::initDirectories());
+    step("load the library", [&] {
+        m_backend = new CSwordBackend();
+        CPointers::setBackend(m_backend);
+        m_backend->initModules(CSwordBackend::OtherChange);
+    });
+    QVERIFY(!m_backend->moduleList().isEmpty());
 }
 
 void TestBrokenWorks::scanner_data() {
@@ -337,16 +345,6 @@ void TestBrokenWorks::walkGuard() {
     QCOMPARE(warnings, 3); // one for each walk
 }
 
-void TestBrokenWorks::loadLibrary() {
-    QVERIFY(testkit::initDirectories());
-    step("load the library", [&] {
-        m_backend = new CSwordBackend();
-        CPointers::setBackend(m_backend);
-        m_backend->initModules(CSwordBackend::OtherChange);
-    });
-    QVERIFY(!m_backend->moduleList().isEmpty());
-}
-
 void TestBrokenWorks::listing() {
     QVERIFY(m_backend);
     QStringList names;
@@ -373,8 +371,19 @@ void TestBrokenWorks::configurationIsInert() {
         const QString tip = util::tool::remoteModuleToolTip(w, QStringLiteral("2.0<script>alert(1)</script>"));
         QVERIFY2(brokenworks::liveScript(tip).isEmpty(), qPrintable(w->name() + ": " + tip));
     }
-    const QString tip = util::tool::remoteModuleToolTip(m_backend->findModuleByName("LmBadScript"), QString());
+    CSwordModuleInfo* script = m_backend->findModuleByName("LmBadScript");
+    const QString tip = util::tool::remoteModuleToolTip(script, QString());
     QVERIFY2(tip.contains("&lt;script&gt;alert('description')"), qPrintable(tip));
+
+    for (CSwordModuleInfo* w : m_backend->moduleList()) {
+        const QString about = w->aboutText();
+        QVERIFY2(brokenworks::liveScript(about).isEmpty(), qPrintable(w->name() + ": " + about));
+    }
+    // The values are shown as text, the RTF line breaks still break lines.
+    const QString about = script->aboutText();
+    QVERIFY2(about.contains("&lt;script&gt;alert('about')&lt;/script&gt;"), qPrintable(about));
+    QVERIFY2(about.contains("&lt;script&gt;alert('holder')"), qPrintable(about));
+    QVERIFY2(!about.contains("\\par"), qPrintable(about));
 }
 
 void TestBrokenWorks::soundTextReads_data() {
