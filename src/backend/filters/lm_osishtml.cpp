@@ -97,9 +97,11 @@ const Simple simpleElements[] = {
 
 } // namespace
 
-LM_OSISHTML::LM_UserData::LM_UserData(const sword::SWModule* module, const sword::SWKey* key, SWBuf* tail)
+LM_OSISHTML::LM_UserData::LM_UserData(const sword::SWModule* module, const sword::SWKey* key, SWBuf* tail,
+                                       LM_OSISHTML* filter)
     : sword::OSISHTMLHREF::MyUserData(module, key)
-    , tail(tail) {
+    , tail(tail)
+    , filter(filter) {
     if (module) {
         attributesCopy = module->getEntryAttributes();
         const char* qToTick = module->getConfigEntry("OSISqToTick");
@@ -109,7 +111,7 @@ LM_OSISHTML::LM_UserData::LM_UserData(const sword::SWModule* module, const sword
 
 LM_OSISHTML::LM_UserData::~LM_UserData() {
     if (tail)
-        *tail = closer.closeAll();
+        *tail = closer.closeAll([this](const std::string& endTag) { return filter->baseEnd(endTag, this); });
 }
 
 LM_OSISHTML::LM_OSISHTML() {
@@ -117,7 +119,7 @@ LM_OSISHTML::LM_OSISHTML() {
 }
 
 sword::BasicFilterUserData* LM_OSISHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
-    return new LM_UserData(module, key, m_tail);
+    return new LM_UserData(module, key, m_tail, this);
 }
 
 char LM_OSISHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
@@ -392,10 +394,7 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             u->closer.open(element, "</span></span>");
         }
     } else {
-        SWBuf safe;
-        if (!sanitizeTag(token, safe))
-            return false;
-        return sword::OSISHTMLHREF::handleToken(buf, safe.c_str(), userData);
+        return passToBase(buf, token, u);
     }
     return false;
 }
@@ -420,6 +419,28 @@ bool LM_OSISHTML::renderReference(const char* osisRef, SWBuf& buf, const sword::
     writeReferenceLink(buf, destination, linkRef, ref, keyText(userData),
                        utf8(userData->module ? userData->module->getLanguage() : nullptr));
     return true;
+}
+
+SWBuf LM_OSISHTML::baseEnd(const std::string& endTag, LM_UserData* u) {
+    SWBuf out;
+    sword::OSISHTMLHREF::handleToken(out, endTag.c_str(), u);
+    return out;
+}
+
+bool LM_OSISHTML::passToBase(SWBuf& buf, const char* token, LM_UserData* u) {
+    SWBuf safe;
+    if (!sanitizeTag(token, safe))
+        return false;
+    XMLTag tag(safe.c_str());
+    const std::string element = tag.getName();
+    if (tag.isEndTag()) {
+        buf += u->closer.close(element, [this, u](const std::string& endTag) { return baseEnd(endTag, u); });
+        return false;
+    }
+    const bool handled = sword::OSISHTMLHREF::handleToken(buf, safe.c_str(), u);
+    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
+        u->closer.openBase(element, "/" + std::string(tag.getName()));
+    return handled;
 }
 
 } // namespace Filters

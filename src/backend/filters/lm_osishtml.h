@@ -13,7 +13,7 @@ class LM_OSISHTML : public sword::OSISHTMLHREF {
 protected:
     class LM_UserData : public sword::OSISHTMLHREF::MyUserData {
     public:
-        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail);
+        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail, LM_OSISHTML* filter);
         ~LM_UserData() override;
 
         enum NoteType { Unknown = 0, NoteCrossReference = 2, NoteFootnote = 3, NoteStrongsMarkup = 4 };
@@ -29,6 +29,7 @@ protected:
         /// HTML that ends whatever is left open.
         TagCloser closer;
         sword::SWBuf* tail;
+        LM_OSISHTML* filter;
     };
 
     sword::BasicFilterUserData* createUserData(const sword::SWModule* module, const sword::SWKey* key) override;
@@ -43,6 +44,11 @@ public:
                          sword::BasicFilterUserData* userData);
 
 private:
+    /// Hands a tag of the work to the library's base filter, which writes
+    /// the end of an element only when it wrote its start.
+    bool passToBase(sword::SWBuf& buf, const char* token, LM_UserData* u);
+    sword::SWBuf baseEnd(const std::string& endTag, LM_UserData* u);
+
     sword::SWBuf* m_tail = nullptr;
 };
 

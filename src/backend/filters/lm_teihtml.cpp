@@ -16,7 +16,7 @@ namespace Filters {
 
 LM_TEIHTML::LM_UserData::~LM_UserData() {
     if (tail)
-        *tail = closer.closeAll();
+        *tail = closer.closeAll([this](const std::string& endTag) { return filter->baseEnd(endTag, this); });
 }
 
 LM_TEIHTML::LM_TEIHTML() {
@@ -24,7 +24,7 @@ LM_TEIHTML::LM_TEIHTML() {
 }
 
 sword::BasicFilterUserData* LM_TEIHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
-    return new LM_UserData(module, key, m_tail);
+    return new LM_UserData(module, key, m_tail, this);
 }
 
 char LM_TEIHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
@@ -79,10 +79,7 @@ bool LM_TEIHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilte
             u->closer.open("hi", "</span>");
         }
     } else {
-        SWBuf safe;
-        if (!sanitizeTag(token, safe))
-            return false;
-        return sword::TEIHTMLHREF::handleToken(buf, safe.c_str(), userData);
+        return passToBase(buf, token, u);
     }
     return false;
 }
@@ -103,6 +100,28 @@ bool LM_TEIHTML::renderReference(const char* osisRef, SWBuf& buf, sword::BasicFi
     writeReferenceLink(buf, destination, linkRef, ref, keyText(userData),
                        QString::fromUtf8(language ? language : ""));
     return true;
+}
+
+SWBuf LM_TEIHTML::baseEnd(const std::string& endTag, LM_UserData* u) {
+    SWBuf out;
+    sword::TEIHTMLHREF::handleToken(out, endTag.c_str(), u);
+    return out;
+}
+
+bool LM_TEIHTML::passToBase(SWBuf& buf, const char* token, LM_UserData* u) {
+    SWBuf safe;
+    if (!sanitizeTag(token, safe))
+        return false;
+    XMLTag tag(safe.c_str());
+    const std::string element = tag.getName();
+    if (tag.isEndTag()) {
+        buf += u->closer.close(element, [this, u](const std::string& endTag) { return baseEnd(endTag, u); });
+        return false;
+    }
+    const bool handled = sword::TEIHTMLHREF::handleToken(buf, safe.c_str(), u);
+    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
+        u->closer.openBase(element, "/" + std::string(tag.getName()));
+    return handled;
 }
 
 } // namespace Filters

@@ -12,13 +12,15 @@ class LM_TEIHTML : public sword::TEIHTMLHREF {
 protected:
     class LM_UserData : public sword::TEIHTMLHREF::MyUserData {
     public:
-        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail)
+        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail, LM_TEIHTML* filter)
             : sword::TEIHTMLHREF::MyUserData(module, key)
-            , tail(tail) {}
+            , tail(tail)
+            , filter(filter) {}
         ~LM_UserData() override;
 
         TagCloser closer;
         sword::SWBuf* tail;
+        LM_TEIHTML* filter;
     };
 
     sword::BasicFilterUserData* createUserData(const sword::SWModule* module, const sword::SWKey* key) override;
@@ -32,6 +34,11 @@ public:
     bool renderReference(const char* osisRef, sword::SWBuf& buf, sword::BasicFilterUserData* userData);
 
 private:
+    /// Hands a tag of the work to the library's base filter, which writes
+    /// the end of an element only when it wrote its start.
+    bool passToBase(sword::SWBuf& buf, const char* token, LM_UserData* u);
+    sword::SWBuf baseEnd(const std::string& endTag, LM_UserData* u);
+
     sword::SWBuf* m_tail = nullptr;
 };
 

@@ -48,7 +48,7 @@ void writeLink(SWBuf& buf, CSwordModuleInfo* destination, const QString& parsed)
 
 LM_ThMLHTML::LM_UserData::~LM_UserData() {
     if (tail)
-        *tail = closer.closeAll();
+        *tail = closer.closeAll([this](const std::string& endTag) { return filter->baseEnd(endTag, this); });
 }
 
 LM_ThMLHTML::LM_ThMLHTML() {
@@ -65,7 +65,7 @@ LM_ThMLHTML::LM_ThMLHTML() {
 }
 
 sword::BasicFilterUserData* LM_ThMLHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
-    return new LM_UserData(module, key, m_tail);
+    return new LM_UserData(module, key, m_tail, this);
 }
 
 char LM_ThMLHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
@@ -190,10 +190,7 @@ bool LM_ThMLHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             }
         }
     } else {
-        SWBuf safe;
-        if (!sanitizeTag(token, safe))
-            return true;
-        return sword::ThMLHTML::handleToken(buf, safe.c_str(), userData);
+        return passToBase(buf, token, u);
     }
     return true;
 }
@@ -232,6 +229,28 @@ void LM_ThMLHTML::scripRefEnd(SWBuf& buf, LM_UserData* u) {
             base = parsed;
     }
     buf += "</span>";
+}
+
+SWBuf LM_ThMLHTML::baseEnd(const std::string& endTag, LM_UserData* u) {
+    SWBuf out;
+    sword::ThMLHTML::handleToken(out, endTag.c_str(), u);
+    return out;
+}
+
+bool LM_ThMLHTML::passToBase(SWBuf& buf, const char* token, LM_UserData* u) {
+    SWBuf safe;
+    if (!sanitizeTag(token, safe))
+        return true;
+    XMLTag tag(safe.c_str());
+    const std::string element = QByteArray(tag.getName()).toLower().constData();
+    if (tag.isEndTag()) {
+        buf += u->closer.close(element, [this, u](const std::string& endTag) { return baseEnd(endTag, u); });
+        return true;
+    }
+    const bool handled = sword::ThMLHTML::handleToken(buf, safe.c_str(), u);
+    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
+        u->closer.openBase(element, "/" + std::string(tag.getName()));
+    return handled;
 }
 
 } // namespace Filters

@@ -12,9 +12,10 @@ class LM_ThMLHTML : public sword::ThMLHTML {
 protected:
     class LM_UserData : public sword::ThMLHTML::MyUserData {
     public:
-        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail)
+        LM_UserData(const sword::SWModule* module, const sword::SWKey* key, sword::SWBuf* tail, LM_ThMLHTML* filter)
             : sword::ThMLHTML::MyUserData(module, key)
-            , tail(tail) {}
+            , tail(tail)
+            , filter(filter) {}
         ~LM_UserData() override;
 
         bool passageRefOpen = false;
@@ -22,6 +23,7 @@ protected:
         unsigned short swordFootnote = 1;
         TagCloser closer;
         sword::SWBuf* tail;
+        LM_ThMLHTML* filter;
     };
 
     sword::BasicFilterUserData* createUserData(const sword::SWModule* module, const sword::SWKey* key) override;
@@ -33,6 +35,11 @@ public:
 
 private:
     void scripRefEnd(sword::SWBuf& buf, LM_UserData* u);
+    /// Hands a tag of the work to the library's base filter, which writes
+    /// the end of an element only when it wrote its start.
+    bool passToBase(sword::SWBuf& buf, const char* token, LM_UserData* u);
+    sword::SWBuf baseEnd(const std::string& endTag, LM_UserData* u);
+
     sword::SWBuf* m_tail = nullptr;
 };
 

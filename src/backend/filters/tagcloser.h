@@ -1,6 +1,7 @@
 #ifndef LUMORA_TAGCLOSER_H
 #define LUMORA_TAGCLOSER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,22 +15,39 @@ namespace Filters {
 /// the HTML of every entry is balanced.
 class TagCloser {
 public:
+    /// Writes what the library's base filter makes of an end tag ("/name").
+    using BaseEnd = std::function<sword::SWBuf(const std::string& endTag)>;
+
     /// Remembers an opened element; closer may be empty when the start
     /// wrote nothing.
     void open(const std::string& element, const std::string& closer);
+
+    /// Remembers an element that the library's base filter opened; the base
+    /// filter itself writes its end from endTag ("/name").
+    void openBase(const std::string& element, const std::string& endTag);
 
     /// True when an element of that name is open.
     bool isOpen(const std::string& element) const;
 
     /// Ends the most recent open element of that name, and first everything
     /// opened after it. Empty when none is open.
-    sword::SWBuf close(const std::string& element);
+    sword::SWBuf close(const std::string& element, const BaseEnd& baseEnd = BaseEnd());
 
     /// Ends everything still open, the most recent first.
-    sword::SWBuf closeAll();
+    sword::SWBuf closeAll(const BaseEnd& baseEnd = BaseEnd());
+
+    /// Elements of HTML that have no end tag.
+    static bool isVoid(const char* element);
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_open;
+    struct Open {
+        std::string element;
+        std::string closer;
+        bool base;
+    };
+    sword::SWBuf closeFrom(std::size_t index, const BaseEnd& baseEnd);
+
+    std::vector<Open> m_open;
 };
 
 } // namespace Filters

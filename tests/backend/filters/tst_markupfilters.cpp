@@ -72,6 +72,9 @@ private slots:
                                                  << "<img src=\"" + QUrl::fromLocalFile(thmlFolder() + "/a.png").toString() + "\" />";
         QTest::newRow("picture") << "<img src=\"/images/dove.png\" />"
                                  << "<img src=\"" + QUrl::fromLocalFile(thmlFolder() + "/images/dove.png").toString() + "\" />";
+        QTest::newRow("html left open") << "<b>x<p>y" << "<b>x<p>y</p></b>";
+        QTest::newRow("html end closing nothing") << "x</b></font>y" << "xy";
+        QTest::newRow("html case") << "<B>x</b> <br>y" << "<B>x</B> <br>y";
         QTest::newRow("html passes")
             << "<b>For God</b> <a href=\"javascript:alert(1)\" onclick=\"alert(2)\">so</a><script>x</script>"
             << "<b>For God</b> <a>so</a>x";
@@ -149,7 +152,8 @@ private slots:
         QTest::newRow("styles")
             << "<hi rend=\"italic\">x</hi><hi>y</hi><hi rend=\"line-through\">z</hi>"
             << "<span class=\"italic\">x</span><span>y</span><span class=\"line-through\">z</span>";
-        QTest::newRow("ends closing nothing") << "a</hi></ref>b" << "ab";
+        QTest::newRow("ends closing nothing") << "a</hi></ref></orth></sense>b" << "ab";
+        QTest::newRow("library element left open") << "<orth>o" << "<b>o</b>";
         QTest::newRow("script") << "a<script>alert(1)</script>b" << "aalert(1)b";
     }
     void tei() {

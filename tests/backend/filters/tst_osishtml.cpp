@@ -110,6 +110,8 @@ private slots:
         QTest::newRow("table and list")
             << "<table><row><cell>a</cell></row></table><list><item>i</item></list>"
             << "<table><tr><td>a</td></tr></table><ul><li>i</li></ul>";
+        QTest::newRow("library element left open") << "<catchWord>w" << "<i>w</i>";
+        QTest::newRow("library element end closing nothing") << "x</catchWord></rdg>y" << "xy";
         QTest::newRow("list item across entries") << "x</item> <item>y" << "x <li>y</li>";
     }
     void fragments() {
