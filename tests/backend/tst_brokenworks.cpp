@@ -32,6 +32,7 @@
 #include "backend/keys/cswordtreekey.h"
 #include "backend/keys/cswordversekey.h"
 #include "backend/keys/lmwalkguard.h"
+#include "backend/cswordmodulesearch.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/cpointers.h"
 #include "util/directory.h"
@@ -42,7 +43,7 @@
 namespace {
 
 // The process may never hold more address space than this.
-constexpr rlim_t addressLimit = rlim_t(3) << 30;
+constexpr rlim_t addressLimit = rlim_t(1) << 30;
 // No single step on a tiny work may take longer than this.
 constexpr qint64 stepLimitMs = 20000;
 
@@ -132,6 +133,7 @@ private slots:
     void readEveryEntry();
     void indexAndSearch_data();
     void indexAndSearch();
+    void searchAllWorks();
     void cleanupTestCase();
 
 private:
@@ -556,6 +558,37 @@ void TestBrokenWorks::indexAndSearch() {
         for (int i = 0; i < w->searchResult().getCount(); ++i)
             QVERIFY(QString::fromUtf8(w->searchResult().getElement(i)->getText()).startsWith("Genesis 1:"));
     }
+}
+
+// One search over every indexed work at once, as the search dialog runs it,
+// within a scope and with a query the parser refuses.
+void TestBrokenWorks::searchAllWorks() {
+    QList<CSwordModuleInfo*> works;
+    for (CSwordModuleInfo* w : m_backend->moduleList())
+        if (w->hasIndex())
+            works << w;
+    QVERIFY(works.size() > 20);
+    CSwordModuleSearch search;
+    search.setModules(works);
+    sword::VerseKey parser;
+    sword::ListKey scope = parser.parseVerseList("Gen 1:1-Gen 1:31; John 3", "Genesis 1:1", true);
+    search.setSearchScope(scope);
+    search.setSearchedText(QStringLiteral("God OR loved"));
+    step("search all works", [&] { QVERIFY(search.startSearch()); });
+    QVERIFY(search.foundItems());
+    for (CSwordModuleInfo* w : works) {
+        if (w->type() != CSwordModuleInfo::Bible && w->type() != CSwordModuleInfo::Commentary)
+            continue;
+        const sword::ListKey& result = w->searchResult();
+        for (int i = 0; i < result.getCount(); ++i) {
+            const QString key = QString::fromUtf8(result.getElement(i)->getText());
+            QVERIFY2(key.startsWith("Genesis 1:") || key.startsWith("John 3:"), qPrintable(w->name() + " " + key));
+        }
+    }
+    search.resetSearchScope();
+    search.setSearchedText(QStringLiteral("((\"<script>"));
+    step("search with a broken query", [&] { search.startSearch(); });
+    QVERIFY(!search.foundItems());
 }
 
 void TestBrokenWorks::cleanupTestCase() {
