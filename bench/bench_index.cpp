@@ -1,6 +1,7 @@
 // P5: building the full-text index of the Debian KJV, against SWORD's own
 // index builder and against reading the stripped text alone.
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QDir>
@@ -66,21 +67,23 @@ void benchIndex() {
         return;
     }
 
-    QElapsedTimer t;
-    t.start();
-    kjv->buildIndex();
-    const double ours = t.nsecsElapsed() / 1e6;
+    // The same text options as the index build, then the text alone; run
+    // before and after the build so that both sides meet a warm cache.
+    sword::SWModule* mod = kjv->module();
+    auto bareLoop = [&] {
+        for (mod->setPosition(sword::TOP); !mod->popError(); mod->increment())
+            mod->stripText();
+    };
+    // Alternating runs, so that a busy machine weighs on both sides alike.
+    double bare = 1e300, ours = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        bare = std::min(bare, bestOf(1, bareLoop));
+        ours = std::min(ours, bestOf(1, [kjv] { kjv->buildIndex(); }));
+    }
     if (!kjv->hasIndex()) {
         std::printf("P5 not measured: the index was not built\n");
         return;
     }
-
-    // The same text options as the index build, then the text alone.
-    sword::SWModule* mod = kjv->module();
-    const double bare = bestOf(1, [&] {
-        for (mod->setPosition(sword::TOP); !mod->popError(); mod->increment())
-            mod->stripText();
-    });
 
     const double mkfastmod = timeMkfastmod(kjv->name(), kjv->config(CSwordModuleInfo::AbsoluteDataPath));
     if (mkfastmod > 0)
