@@ -103,7 +103,11 @@ LM_OSISHTML::LM_UserData::LM_UserData(const sword::SWModule* module, const sword
     , tail(tail)
     , filter(filter) {
     if (module) {
-        attributesCopy = module->getEntryAttributes();
+        // Only the note bodies are looked up.
+        const sword::AttributeTypeList& attributes = module->getEntryAttributes();
+        auto notes = attributes.find("Footnote");
+        if (notes != attributes.end())
+            attributesCopy.insert(*notes);
         const char* qToTick = module->getConfigEntry("OSISqToTick");
         quoteMarks = !(qToTick && !strcmp(qToTick, "false"));
     }

@@ -20,6 +20,7 @@ protected:
 
         unsigned short swordFootnote = 1;
         bool crossRefOpen = false;
+        /// The entry's footnote attributes, where note bodies are looked up.
         sword::AttributeTypeList attributesCopy;
         NoteType noteType = Unknown;
         sword::SWBuf quoteSpeaker;
