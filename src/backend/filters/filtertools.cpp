@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include <QDir>
 #include <QRegExp>
+#include <QUrl>
 
 #include <swbasicfilter.h>
 #include <swkey.h>
@@ -244,6 +246,25 @@ const char* restoreTag(const char* token, sword::SWBuf& storage) {
             *p = '&';
     }
     return storage.c_str();
+}
+
+sword::SWBuf workPicture(const sword::SWModule* module, const char* address) {
+    sword::SWBuf out;
+    if (!address || !*address)
+        return out;
+    if (*address == '/')
+        ++address;
+    const char* dataPath = module ? module->getConfigEntry("AbsoluteDataPath") : nullptr;
+    if (!dataPath || !*dataPath)
+        return out;
+    const QString folder = QDir::cleanPath(QString::fromLocal8Bit(dataPath));
+    const QString file = QDir::cleanPath(folder + QLatin1Char('/') + QString::fromUtf8(address));
+    if (!file.startsWith(folder + QLatin1Char('/')))
+        return out;
+    out += "<img src=\"";
+    out += escapeAttribute(QUrl::fromLocalFile(file).toString());
+    out += "\" />";
+    return out;
 }
 
 CSwordModuleInfo* standardBible() {

@@ -45,6 +45,11 @@ bool sanitizeTag(const char* token, sword::SWBuf& out);
 void protectTags(sword::SWBuf& text);
 const char* restoreTag(const char* token, sword::SWBuf& storage);
 
+/// An <img> of a picture in the work's own folder (its AbsoluteDataPath), as
+/// a file address; empty when the address leaves that folder. One leading
+/// "/" of the address is dropped.
+sword::SWBuf workPicture(const sword::SWModule* module, const char* address);
+
 /// Lookups in the shared backend; all null when there is none.
 CSwordModuleInfo* standardBible();
 CSwordModuleInfo* findWork(const QString& name);

@@ -387,6 +387,9 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             }
             u->closer.open(element, "</span>");
         }
+    } else if (name == "figure") {
+        if (!end)
+            buf += workPicture(u->module, tag.getAttribute("src"));
     } else if (name == "lg") {
         // A line group starts and ends on a line of its own.
         buf += "<br/>";

@@ -78,6 +78,9 @@ bool LM_TEIHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilte
             }
             u->closer.open("hi", "</span>");
         }
+    } else if (name == "graphic") {
+        if (!end)
+            buf += workPicture(u->module, tag.getAttribute("url"));
     } else {
         return passToBase(buf, token, u);
     }

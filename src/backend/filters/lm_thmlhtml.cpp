@@ -1,8 +1,6 @@
 #include "backend/filters/lm_thmlhtml.h"
 
-#include <QDir>
 #include <QString>
-#include <QUrl>
 
 #include <swkey.h>
 #include <swmodule.h>
@@ -174,21 +172,9 @@ bool LM_ThMLHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
                 u->closer.open("div", "");
             }
         }
-    } else if (is("img") && hasAttribute(tag, "src")) {
-        const char* src = tag.getAttribute("src");
-        if (*src == '/')
-            ++src;
-        const char* dataPath = u->module ? u->module->getConfigEntry("AbsoluteDataPath") : nullptr;
-        if (dataPath && *dataPath) {
-            const QString folder = QDir::cleanPath(QString::fromLocal8Bit(dataPath));
-            const QString file = QDir::cleanPath(folder + QLatin1Char('/') + utf8(src));
-            // Pictures come from the work's own folder only.
-            if (file.startsWith(folder + QLatin1Char('/'))) {
-                buf += "<img src=\"";
-                buf += escapeAttribute(QUrl::fromLocalFile(file).toString());
-                buf += "\" />";
-            }
-        }
+    } else if ((is("img") || is("image")) && hasAttribute(tag, "src")) {
+        // Pictures come from the work's own folder only.
+        buf += workPicture(u->module, tag.getAttribute("src"));
     } else {
         return passToBase(buf, token, u);
     }

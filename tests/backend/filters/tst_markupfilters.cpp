@@ -68,6 +68,7 @@ private slots:
         QTest::newRow("foreign")
             << "<foreign lang=\"el\">x</foreign><foreign>y</foreign></foreign>" << "<span class=\"foreign\" lang=\"el\">x</span>y";
         QTest::newRow("picture outside the work's folder") << "<img src=\"../../../../etc/passwd\" />" << "";
+        QTest::newRow("image element outside the folder") << "<image src=\"../../../../etc/passwd\"/>x" << "x";
         QTest::newRow("picture climbing back in") << "<img src=\"images/../../lmtestthml/a.png\" />"
                                                  << "<img src=\"" + QUrl::fromLocalFile(thmlFolder() + "/a.png").toString() + "\" />";
         QTest::newRow("picture") << "<img src=\"/images/dove.png\" />"
@@ -155,6 +156,10 @@ private slots:
         QTest::newRow("ends closing nothing") << "a</hi></ref></orth></sense>b" << "ab";
         QTest::newRow("library element left open") << "<orth>o" << "<b>o</b>";
         QTest::newRow("script") << "a<script>alert(1)</script>b" << "aalert(1)b";
+        QTest::newRow("pictures")
+            << "<graphic url=\"a.png\"/><graphic url=\"../../../../etc/passwd\"/>"
+            << "<img src=\"" + QUrl::fromLocalFile(testkit::fixtureLibrary() + "/modules/lexdict/rawld/lmtesttei/a.png").toString()
+                   + "\" />";
     }
     void tei() {
         QFETCH(QString, tei);

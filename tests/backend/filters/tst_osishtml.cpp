@@ -112,6 +112,10 @@ private slots:
             << "<table><tr><td>a</td></tr></table><ul><li>i</li></ul>";
         QTest::newRow("library element left open") << "<catchWord>w" << "<i>w</i>";
         QTest::newRow("library element end closing nothing") << "x</catchWord></rdg>y" << "xy";
+        QTest::newRow("figure")
+            << "<figure src=\"/images/a.png\">cap</figure><figure src=\"../../../../../etc/passwd\"/>"
+            << "<img src=\"" + QUrl::fromLocalFile(testkit::fixtureLibrary() + "/modules/texts/ztext/lmtestbible/images/a.png").toString()
+                   + "\" />cap";
         QTest::newRow("list item across entries") << "x</item> <item>y" << "x <li>y</li>";
     }
     void fragments() {
