@@ -7,7 +7,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <swfilter.h>
 #include <swmodule.h>
+
+#include <typeinfo>
 
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordbiblemoduleinfo.h"
@@ -61,6 +64,8 @@ private slots:
     void configEntries_data();
     void configEntries();
     void newerLibraryRequired();
+    void renderFilters_data();
+    void renderFilters();
     void reloadPerReason_data();
     void reloadPerReason();
     void lookupsAndTaking();
@@ -235,6 +240,44 @@ void TestCSwordBackend::newerLibraryRequired() {
              QString("./modules/texts/ztext/lmtestbible/"));
     // The library keeps the left-out work; we never list it.
     QVERIFY(m_backend->getModule("LmNewer"));
+}
+
+void TestCSwordBackend::renderFilters_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("filter");
+    const QString rawCom = "DataPath=./modules/comments/zcom/lmtestcomm/\nModDrv=RawCom";
+    const QString rawLD = "DataPath=./modules/lexdict/rawld4/lmtestlex/dict\nModDrv=RawLD";
+    const QString rawLD4 = "DataPath=./modules/lexdict/rawld4/lmtestlex/dict\nModDrv=RawLD4";
+    QTest::newRow("OSIS over RawCom") << rawCom << "SourceType=OSIS" << "Filters::LM_OSISHTML";
+    QTest::newRow("ThML") << rawLD4 << "SourceType=ThML" << "Filters::LM_ThMLHTML";
+    QTest::newRow("TEI") << rawLD4 << "SourceType=TEI" << "Filters::LM_TEIHTML";
+    QTest::newRow("GBF") << rawLD4 << "SourceType=GBF" << "Filters::LM_GBFHTML";
+    QTest::newRow("PLAIN") << rawLD4 << "SourceType=PLAIN" << "Filters::LM_PLAINHTML";
+    QTest::newRow("none over RawLD") << rawLD << "" << "Filters::LM_PLAINHTML";
+    QTest::newRow("none over RawCom") << rawCom << "" << "Filters::LM_PLAINHTML";
+    QTest::newRow("lower-case osis") << rawLD4 << "SourceType=osis" << "";
+    QTest::newRow("none over RawLD4") << rawLD4 << "" << "";
+}
+
+void TestCSwordBackend::renderFilters() {
+    QFETCH(QString, data);
+    QFETCH(QString, source);
+    QFETCH(QString, filter);
+    CraftedLibrary lib;
+    lib.add("LmFiltered", data, source);
+    loadBackend({lib.path()});
+    CSwordModuleInfo* work = m_backend->findModuleByName("LmFiltered");
+    QVERIFY(work);
+    QStringList names;
+    for (sword::SWFilter* f : work->module()->getRenderFilters())
+        names << QString::fromLatin1(typeid(*f).name());
+    if (filter.isEmpty()) {
+        QVERIFY(names.isEmpty());
+    } else {
+        QCOMPARE(names.size(), 1);
+        QVERIFY2(names.first().contains(filter.mid(9)), qPrintable(names.first()));
+    }
 }
 
 void TestCSwordBackend::reloadPerReason_data() {
