@@ -31,8 +31,10 @@ CSwordVerseKey::CSwordVerseKey(const CSwordVerseKey& copy)
 
 CSwordVerseKey::CSwordVerseKey(const sword::VerseKey* k, CSwordModuleInfo* module)
     : CSwordKey(module) {
-    if (k)
+    if (k) {
         sword::VerseKey::copyFrom(*k);
+        setLocale(k->getLocale());
+    }
 }
 
 CSwordVerseKey::~CSwordVerseKey() = default;
