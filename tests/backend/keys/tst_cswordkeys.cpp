@@ -79,10 +79,10 @@ private:
 // the Debian works.
 void TestCSwordKeys::initTestCase() {
     QVERIFY(testkit::initDirectories());
-    sword::StringMgr::setSystemStringMgr(new LMStringMgr());
     const QString lib = m_lib.path();
     // Before the library reads its locales.
     testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), lib});
+    sword::StringMgr::setSystemStringMgr(new LMStringMgr());
     writeFile(lib + "/nt.imp", "$$$Matthew 1:1\nThe book of the generation.\n$$$John 3:16\nFor God so loved.\n"
                                "$$$Revelation of John 22:21\nThe grace.\n");
     writeFile(lib + "/ot.imp", "$$$Genesis 1:1\nIn the beginning.\n$$$Malachi 4:6\nAnd he shall turn.\n");
@@ -381,7 +381,8 @@ void TestCSwordKeys::treeKeysAndDepth() {
 }
 
 // Writing and deleting position the module like reading does, so deleting
-// removes the entry shown, in a work that is not Unicode.
+// removes the entry shown, in a work that is not Unicode and with book
+// names of another language.
 void TestCSwordKeys::writeAndDeleteMatchReading() {
     auto* personal = static_cast<CSwordCommentaryModuleInfo*>(work("LmPersonal"));
     QVERIFY(!personal->isUnicode());
@@ -389,16 +390,18 @@ void TestCSwordKeys::writeAndDeleteMatchReading() {
     QVERIFY(!work("LmTestComm")->isWritable());
     QVERIFY(!work("MHCC")->isWritable());
 
+    m_backend->booknameLanguage("de");
     CSwordVerseKey key(personal);
-    QVERIFY(key.key(QString::fromUtf8("Romans 8:28")));
+    QVERIFY(key.key(QString::fromUtf8("Römer 8:28")));
     personal->write(&key, QString::fromUtf8("Alle Dinge"));
     QCOMPARE(key.rawText(), QString::fromUtf8("Alle Dinge"));
     CSwordVerseKey other(personal);
-    QVERIFY(other.key(QString::fromUtf8("Romans 8:29")));
+    QVERIFY(other.key(QString::fromUtf8("Römer 8:29")));
     QVERIFY(other.rawText().isEmpty());
 
     QVERIFY(personal->deleteEntry(&key));
     QVERIFY(key.rawText().isEmpty());
+    m_backend->booknameLanguage("en_US");
 }
 
 QTEST_GUILESS_MAIN(TestCSwordKeys)
