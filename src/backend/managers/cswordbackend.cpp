@@ -41,7 +41,7 @@ CSwordBackend::CSwordBackend(const QString& path, bool augmentHome)
     : QObject(nullptr),
       sword::SWMgr(path.isEmpty() ? nullptr : path.toLocal8Bit().constData(), false,
                    new sword::EncodingFilterMgr(sword::ENC_UTF8), false, augmentHome),
-      m_dataModel(nullptr) {
+      m_dataModel(nullptr), m_privateInstance(true) {
     createFiltersAndDisplays();
     filterInit();
 }
@@ -179,27 +179,20 @@ bool CSwordBackend::shutdownModules() {
 signed char CSwordBackend::reloadModules(SetupChangedReason reason) {
     shutdownModules();
     if (myconfig) {
-        // Our own configuration: search for it again so that edited install
-        // folders take effect.
+        // Our own configuration object: the next load makes it anew. The
+        // shared instance searches for its configuration again, so that
+        // edited install folders take effect; a private instance keeps the
+        // folder it was made for.
         delete myconfig;
         myconfig = nullptr;
         config = nullptr;
-        delete[] configPath;
-        configPath = nullptr;
-        if (mysysconfig) {
+        if (!m_privateInstance) {
+            delete[] configPath;
+            configPath = nullptr;
             delete mysysconfig;
             mysysconfig = nullptr;
             sysConfig = nullptr;
-        }
-        augPaths.clear();
-        findConfig(&configType, &prefixPath, &configPath, &augPaths, &sysConfig);
-        if (sysConfig)
-            mysysconfig = sysConfig;
-        if (configPath) {
-            if (configType)
-                loadConfigDir(configPath);
-            else
-                config = myconfig = new sword::SWConfig(configPath);
+            augPaths.clear();
         }
     } else if (config) {
         config->load();

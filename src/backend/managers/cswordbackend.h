@@ -122,6 +122,7 @@ private:
     } m_displays;
 
     LmBookshelfModel m_dataModel;
+    bool m_privateInstance = false;
 };
 
 Q_DECLARE_METATYPE(CSwordBackend::FilterOptions)

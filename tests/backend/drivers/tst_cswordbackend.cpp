@@ -68,6 +68,7 @@ private slots:
     void renderFilters();
     void reloadPerReason_data();
     void reloadPerReason();
+    void reloadFollowsFolders();
     void lookupsAndTaking();
     void options();
     void booknameLanguage();
@@ -306,6 +307,26 @@ void TestCSwordBackend::reloadPerReason() {
     for (const QString& name : names)
         QVERIFY2(m_backend->findModuleByName(name), qPrintable(name));
     QCOMPARE(m_backend->moduleList().size(), names.size());
+}
+
+void TestCSwordBackend::reloadFollowsFolders() {
+    loadBackend({testkit::fixtureLibrary()});
+    QVERIFY(!m_backend->findModuleByName("engKJV2006eb"));
+    testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+    m_backend->reloadModules(CSwordBackend::PathChanged);
+    QVERIFY(m_backend->findModuleByName("engKJV2006eb"));
+    QVERIFY(m_backend->findModuleByName("LmTestBible"));
+
+    // A private instance stays on its own folder.
+    CSwordBackend source(testkit::fixtureLibrary(), false);
+    source.initModules(CSwordBackend::OtherChange);
+    QVERIFY(source.findModuleByName("LmTestBible"));
+    QVERIFY(!source.findModuleByName("engKJV2006eb"));
+    QVERIFY(!source.model()->parent());
+    source.reloadModules(CSwordBackend::OtherChange);
+    QVERIFY(source.findModuleByName("LmTestBible"));
+    QVERIFY(!source.findModuleByName("engKJV2006eb"));
+    QCOMPARE(m_backend->model()->parent(), m_backend.get());
 }
 
 void TestCSwordBackend::lookupsAndTaking() {
