@@ -122,31 +122,14 @@ void CMDIArea::triggerWindowUpdate() {
 }
 
 void CMDIArea::myTileVertical() {
-    if (!updatesEnabled())
-        return;
-    const QList<QMdiSubWindow*> windows = usableWindowList();
-    if (windows.isEmpty())
-        return;
-    setViewMode(QMdiArea::SubWindowView);
-
-    setUpdatesEnabled(false);
-    QMdiSubWindow* const active = activeSubWindow();
-    const int baseWidth = width() / windows.count();
-    int x = 0;
-    for (QMdiSubWindow* w : windows) {
-        w->showNormal();
-        const int wanted = w->minimumWidth() + w->baseSize().width();
-        const int actualWidth = qMax(baseWidth, wanted);
-        w->setGeometry(x, 0, actualWidth, height());
-        x += actualWidth;
-    }
-    if (active)
-        active->setFocus();
-    setUpdatesEnabled(true);
-    emitWindowCaptionChanged();
+    tileInLine(Qt::Horizontal);
 }
 
 void CMDIArea::myTileHorizontal() {
+    tileInLine(Qt::Vertical);
+}
+
+void CMDIArea::tileInLine(Qt::Orientation direction) {
     if (!updatesEnabled())
         return;
     const QList<QMdiSubWindow*> windows = usableWindowList();
@@ -156,14 +139,19 @@ void CMDIArea::myTileHorizontal() {
 
     setUpdatesEnabled(false);
     QMdiSubWindow* const active = activeSubWindow();
-    const int baseHeight = height() / windows.count();
-    int y = 0;
+    const bool sideBySide = direction == Qt::Horizontal;
+    const int base = (sideBySide ? width() : height()) / windows.count();
+    int offset = 0;
     for (QMdiSubWindow* w : windows) {
         w->showNormal();
-        const int wanted = w->minimumHeight() + w->baseSize().height();
-        const int actualHeight = qMax(baseHeight, wanted);
-        w->setGeometry(0, y, width(), actualHeight);
-        y += actualHeight;
+        const int wanted = sideBySide ? w->minimumWidth() + w->baseSize().width()
+                                      : w->minimumHeight() + w->baseSize().height();
+        const int extent = qMax(base, wanted);
+        if (sideBySide)
+            w->setGeometry(offset, 0, extent, height());
+        else
+            w->setGeometry(0, offset, width(), extent);
+        offset += extent;
     }
     if (active)
         active->setFocus();

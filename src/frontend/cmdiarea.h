@@ -64,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Side by side (Qt::Horizontal) or one above the other (Qt::Vertical).
+    void tileInLine(Qt::Orientation direction);
     void fixSystemMenu(QMdiSubWindow* subWindow);
     void emitWindowCaptionChanged();
 

@@ -12,18 +12,12 @@
 namespace util {
 namespace tool {
 
-namespace {
-
-/// A configuration value that may hold RTF codes, HTML-escaped first so that
-/// only the RTF conversion produces markup.
-QString escapedRtf(const QString& value) {
+QString escapedRtfToHtml(const QString& value) {
     sword::SWBuf buffer(value.toHtmlEscaped().toUtf8().constData());
     sword::RTFHTML filter;
     filter.processText(buffer, nullptr, nullptr);
     return QString::fromUtf8(buffer.c_str());
 }
-
-} // anonymous namespace
 
 QString getIconNameForModule(const CSwordModuleInfo* work) {
     if (work == nullptr)
@@ -58,7 +52,7 @@ QString remoteModuleToolTip(const CSwordModuleInfo* work, const QString& install
     if (work->category() == CSwordModuleInfo::Cult)
         text += QStringLiteral("<small><b>%1</b></small><br/>")
                     .arg(QCoreApplication::translate("QObject", "Take care, this work contains cult / questionable material!"));
-    text += QStringLiteral("<small>(") + escapedRtf(work->getSimpleConfigEntry(QStringLiteral("Description")))
+    text += QStringLiteral("<small>(") + escapedRtfToHtml(work->getSimpleConfigEntry(QStringLiteral("Description")))
             + QStringLiteral(")</small><hr/>");
     if (!installedVersion.isEmpty())
         text += QStringLiteral("<b>") + QCoreApplication::translate("QObject", "Updated version available!") + QStringLiteral("</b><br/>");

@@ -11,6 +11,10 @@ class CSwordModuleInfo;
 namespace util {
 namespace tool {
 
+/// A configuration value that may hold RTF codes, HTML-escaped first so that
+/// only the RTF conversion makes markup.
+QString escapedRtfToHtml(const QString& value);
+
 /// The icon name of a work by its type; "stop.svg" for cult works.
 QString getIconNameForModule(const CSwordModuleInfo* work);
 QIcon getIconForModule(const CSwordModuleInfo* work);

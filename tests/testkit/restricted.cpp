@@ -15,6 +15,18 @@ namespace testkit {
 
 namespace {
 const uid_t nobodyId = 65534;
+
+/// The child's exit code, -1 when it could not set itself up (255), and
+/// 128 + the signal when it died of one, so that a crash never reads as a skip.
+int childResult(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return rc == 255 ? -1 : rc;
+}
 }
 
 int runUnprivileged(const std::function<int()>& body) {
@@ -23,17 +35,15 @@ int runUnprivileged(const std::function<int()>& body) {
     if (pid < 0)
         return -1;
     if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(nobodyId) != 0 || setuid(nobodyId) != 0)
+        // A test run by an ordinary user is unprivileged already.
+        if (geteuid() == 0
+            && (setgroups(0, nullptr) != 0 || setgid(nobodyId) != 0 || setuid(nobodyId) != 0))
             _exit(255);
         const int rc = body();
         std::fflush(nullptr);
         _exit(rc & 0xff);
     }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    const int rc = WEXITSTATUS(status);
-    return rc == 255 ? -1 : rc;
+    return childResult(pid);
 }
 
 bool openForOthers(const QString& folder, bool writable) {
@@ -64,11 +74,7 @@ int runInSmallFileSystem(int kibibytes, const std::function<int(const QString&)>
         rmdir(folder);
         _exit(rc & 0xff);
     }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    const int rc = WEXITSTATUS(status);
-    return rc == 255 ? -1 : rc;
+    return childResult(pid);
 }
 
 void fillFileSystem(const QString& folder) {

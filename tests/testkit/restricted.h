@@ -7,8 +7,9 @@
 namespace testkit {
 
 /// Tests run as root, who may write anywhere. Runs body in a forked child
-/// that has dropped to the user "nobody" and returns the child's result
-/// (body's return value), or -1 when the child could not be run.
+/// that has dropped to the user "nobody" (when run as root) and returns the
+/// child's result (body's return value), -1 when the child could not be run,
+/// or 128 + the signal when it died of one.
 int runUnprivileged(const std::function<int()>& body);
 
 /// Lets other users enter and read the folder; with writable also write it.
@@ -18,7 +19,8 @@ bool openForOthers(const QString& folder, bool writable = false);
 
 /// Runs body in a forked child with a private mount namespace in which a
 /// tmpfs of the given size is mounted on a fresh folder, handed to body.
-/// Returns body's result, or -1 when the file system could not be made.
+/// Returns body's result, -1 when the file system could not be made, or
+/// 128 + the signal when the child died of one.
 int runInSmallFileSystem(int kibibytes, const std::function<int(const QString& folder)>& body);
 
 /// Fills the file system holding folder until no byte more fits.

@@ -3,25 +3,15 @@
 
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
+#include "util/tool.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-
-#include <rtfhtml.h>
-#include <swbuf.h>
 
 namespace {
 
 QString row(const QString& label, const QString& value) {
     return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(label, value);
-}
-
-/// A configuration value holding RTF, HTML-escaped first so that only the
-/// RTF conversion makes markup.
-QString escapedRtf(const QString& value) {
-    sword::SWBuf buffer(value.toHtmlEscaped().toUtf8().constData());
-    sword::RTFHTML().processText(buffer, nullptr, nullptr);
-    return QString::fromUtf8(buffer.c_str());
 }
 
 } // anonymous namespace
@@ -66,7 +56,7 @@ QString CSwordModuleInfo::aboutText() const {
 
     // The About entry is RTF; markup of its own is shown as text.
     text += QStringLiteral("<b>%1:</b><br/>%2</font>")
-                .arg(tr("About"), escapedRtf(getSimpleConfigEntry(QStringLiteral("About"))));
+                .arg(tr("About"), util::tool::escapedRtfToHtml(getSimpleConfigEntry(QStringLiteral("About"))));
 
     text += QStringLiteral("<hr><table>");
     static const struct {

@@ -53,6 +53,11 @@ CProfile* CProfileMgr::create(const QString& name) {
             return nullptr;
     }
     CProfile* const p = new CProfile(QString(), name);
+    // The failed write has been reported; a session without a file is not listed.
+    if (!QFile::exists(p->filename())) {
+        delete p;
+        return nullptr;
+    }
     m_profiles.append(p);
     return p;
 }

@@ -19,8 +19,9 @@ public:
     QList<CProfile*>& profiles() { return m_profiles; }
 
     /// Makes a new session and writes its file at once. Returns null when the
-    /// name cannot be a session file, is the start-up session's, or names an
-    /// existing session that the user chose not to replace.
+    /// name cannot be a session file, is the start-up session's, names an
+    /// existing session that the user chose not to replace, or the file could
+    /// not be written.
     CProfile* create(const QString& name);
 
     /// Deletes the session's file and destroys the session. False when the

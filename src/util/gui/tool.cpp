@@ -10,20 +10,19 @@
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QtDebug>
 
 namespace util {
 namespace tool {
 
 namespace {
 
-void showSaveError(const QString& reason) {
-    QString text = QStringLiteral("<qt>%1<br/><b>%2</b>")
-                       .arg(QCoreApplication::translate("QObject", "The file couldn't be saved."),
-                            QCoreApplication::translate("QObject", "Please check permissions etc."));
-    if (!reason.isEmpty())
-        text += QStringLiteral("<br/><small>%1</small>").arg(reason.toHtmlEscaped());
-    text += QStringLiteral("</qt>");
-    QMessageBox::critical(nullptr, QCoreApplication::translate("QObject", "Error"), text);
+void showSaveError(const QString& filename, const QString& reason) {
+    qWarning() << "savePlainFile:" << filename << reason;
+    QMessageBox::critical(nullptr, QCoreApplication::translate("QObject", "Error"),
+                          QStringLiteral("<qt>%1<br/><b>%2</b></qt>")
+                              .arg(QCoreApplication::translate("QObject", "The file couldn't be saved."),
+                                   QCoreApplication::translate("QObject", "Please check permissions etc.")));
 }
 
 } // anonymous namespace
@@ -38,13 +37,13 @@ bool savePlainFile(const QString& filename, const QString& text, bool forceOverw
                      QCoreApplication::translate("QObject", "Do you want to overwrite it?"));
         if (util::showQuestion(nullptr, QCoreApplication::translate("QObject", "Overwrite File?"), question,
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::No)
+            != QMessageBox::Yes)
             return false;
     }
 
     QSaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly)) {
-        showSaveError(file.errorString());
+        showSaveError(filename, file.errorString());
         return false;
     }
     QTextStream out(&file);
@@ -52,7 +51,7 @@ bool savePlainFile(const QString& filename, const QString& text, bool forceOverw
     out << text;
     out.flush();
     if (out.status() != QTextStream::Ok || !file.commit()) {
-        showSaveError(file.errorString());
+        showSaveError(filename, file.errorString());
         return false;
     }
     return true;

@@ -379,6 +379,10 @@ void TestCProfile::createRefusesStartupAndBadNames() {
     for (const QString& name : {QStringLiteral("_startup_"), QStringLiteral(".."), QStringLiteral(".")})
         QCOMPARE(mgr.create(name), nullptr);
     QCOMPARE(hookLog.calls, 0);
+    // Too long for a file name: the write fails visibly and nothing is listed.
+    QCOMPARE(mgr.create(QString(300, QLatin1Char('x'))), nullptr);
+    QCOMPARE(hookLog.calls, 1);
+    QCOMPARE(hookLog.kind, util::MessageKind::Warning);
     QVERIFY(mgr.profiles().isEmpty());
     QCOMPARE(readBytes(mgr.startupProfile()->filename()), startupBefore);
     QCOMPARE(QDir(sessionsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"_startup_.xml"});

@@ -3,6 +3,7 @@
 #include "testkit/testkit.h"
 #include "util/gui/tool.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -66,6 +67,7 @@ void TestGuiTool::overwriteQuestion_data() {
     QTest::newRow("forced, no question") << true << 0 << true;
     QTest::newRow("answer no") << false << int(QMessageBox::No) << false;
     QTest::newRow("answer yes") << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("closed unanswered") << false << -1 << false;
 }
 
 void TestGuiTool::overwriteQuestion() {
@@ -76,7 +78,9 @@ void TestGuiTool::overwriteQuestion() {
     const QString file = dir.path() + "/out.txt";
     QVERIFY(writeBytes(file, "old"));
     std::unique_ptr<testkit::ModalAnswer> box(
-        testkit::answerNextMessageBox(answer ? QMessageBox::StandardButton(answer) : QMessageBox::Yes, 1000));
+        answer < 0 ? new testkit::ModalAnswer([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, 1000)
+                   : testkit::answerNextMessageBox(answer ? QMessageBox::StandardButton(answer) : QMessageBox::Yes,
+                                                   1000));
     QCOMPARE(util::tool::savePlainFile(file, QStringLiteral("new"), force, utf8()), written);
     QCOMPARE(readBytes(file), written ? QByteArray("new") : QByteArray("old"));
     QCOMPARE(box->answered(), !force);
