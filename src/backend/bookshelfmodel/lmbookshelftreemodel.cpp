@@ -82,6 +82,8 @@ QVariant LmBookshelfTreeModel::data(const QModelIndex& index, int role) const {
 
 QVariant LmBookshelfTreeModel::data(CSwordModuleInfo* work, int role) const {
     Q_ASSERT(m_sourceIndexMap.contains(work));
+    if (!m_sourceModel)
+        return QVariant();
     return m_sourceModel->data(m_sourceIndexMap.value(work), role);
 }
 
@@ -150,18 +152,21 @@ void LmBookshelfTreeModel::setSourceModel(QAbstractItemModel* sourceModel) {
     if (m_sourceModel == sourceModel)
         return;
 
-    if (m_sourceModel) {
-        disconnect(m_sourceModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LmBookshelfTreeModel::moduleRemoved);
-        disconnect(m_sourceModel, &QAbstractItemModel::rowsInserted, this, &LmBookshelfTreeModel::moduleInserted);
-        disconnect(m_sourceModel, &QAbstractItemModel::dataChanged, this, &LmBookshelfTreeModel::moduleDataChanged);
-        clearTree();
-        m_sourceIndexMap.clear();
-    }
+    if (m_sourceModel)
+        disconnect(m_sourceModel, nullptr, this, nullptr);
+    // Also when the old source is gone already: its works must not stay.
+    clearTree();
+    m_sourceIndexMap.clear();
 
     m_sourceModel = sourceModel;
     if (sourceModel == nullptr)
         return;
 
+    // A source destroyed before this model takes its works with it.
+    connect(sourceModel, &QObject::destroyed, this, [this]() {
+        clearTree();
+        m_sourceIndexMap.clear();
+    });
     connect(sourceModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LmBookshelfTreeModel::moduleRemoved);
     connect(sourceModel, &QAbstractItemModel::rowsInserted, this, &LmBookshelfTreeModel::moduleInserted);
     connect(sourceModel, &QAbstractItemModel::dataChanged, this, &LmBookshelfTreeModel::moduleDataChanged);

@@ -99,6 +99,7 @@ private slots:
     void checkRoles();
     void groupingOrderChanges();
     void oneResetPerAddedWork();
+    void destroyedSourceTakesItsWorks();
     void indexedWorkStaysInItsGroup();
     void groupingStreamForm();
     void damagedGroupingIsRejected_data();
@@ -398,6 +399,26 @@ void TestBookshelfModels::oneResetPerAddedWork() {
     QSignalSpy resets(&tree, &QAbstractItemModel::modelReset);
     tree.setSourceModel(&flat);
     QCOMPARE(resets.size(), 3);
+}
+
+void TestBookshelfModels::destroyedSourceTakesItsWorks() {
+    LmBookshelfTreeModel tree;
+    QAbstractItemModelTester tester(&tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    LmBookshelfModel* flat = new LmBookshelfModel;
+    flat->addModules(works({"LmTestBible", "LmTestComm"}));
+    tree.setSourceModel(flat);
+    QCOMPARE(tree.rowCount(), 2);
+    delete flat;
+    QCOMPARE(tree.rowCount(), 0);
+
+    // A new source with other works is grouped afresh.
+    LmBookshelfModel other;
+    other.addModules(works({"LmTestBible", "LmTestLex"}));
+    tree.setSourceModel(&other);
+    QCOMPARE(outline(tree), QStringList({CSwordModuleInfo::categoryName(CSwordModuleInfo::Bibles), "  English",
+                                         "    LmTestBible",
+                                         CSwordModuleInfo::categoryName(CSwordModuleInfo::Lexicons), "  English",
+                                         "    LmTestLex"}));
 }
 
 void TestBookshelfModels::indexedWorkStaysInItsGroup() {
