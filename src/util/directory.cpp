@@ -35,9 +35,6 @@ QDir cachedUserIndexDir;
 QDir cachedUserDisplayTemplatesDir;
 bool cacheReady = false;
 
-const QString lumoraDirName = QStringLiteral(".lumora");
-const QString swordDirName = QStringLiteral(".sword");
-
 /// Enters sub from base, creating it when missing.
 bool enterOrMake(QDir& dir, const QDir& base, const QString& sub) {
     dir = base;
@@ -123,68 +120,83 @@ bool initDirectoryCache() {
         putenv(emptySwordPath);
     }
 
-    if (!enterReadable(cachedIconDir, prefix, QStringLiteral("share/lumora/icons"))) {
-        qWarning() << "Cannot find icon directory relative to" << appDir;
-        return false;
-    }
-    if (!enterReadable(cachedJavascriptDir, prefix, QStringLiteral("share/lumora/javascript"))) {
-        qWarning() << "Cannot find javascript directory relative to" << appDir;
-        return false;
-    }
-    if (!enterReadable(cachedLicenseDir, prefix, QStringLiteral("share/lumora/license"))) {
-        qWarning() << "Cannot find license directory relative to" << appDir;
-        return false;
-    }
-    if (!enterReadable(cachedPicsDir, prefix, QStringLiteral("share/lumora/pics"))) {
-        qWarning() << "Cannot find pictures directory relative to" << appDir;
-        return false;
-    }
-    cachedLocaleDir = prefix;
-    if (!cachedLocaleDir.cd(QStringLiteral("share/lumora/locale"))) {
-        qWarning() << "Cannot find locale directory relative to" << appDir;
-        return false;
-    }
-    if (!enterLocalized(cachedHandbookDir, prefix, QStringLiteral("handbook"))) {
-        qWarning() << "Cannot find handbook directory relative to" << appDir;
-        return false;
-    }
-    if (!enterLocalized(cachedHowtoDir, prefix, QStringLiteral("howto"))) {
-        qWarning() << "Cannot find howto directory relative to" << appDir;
-        return false;
-    }
-    cachedDisplayTemplatesDir = prefix;
-    if (!cachedDisplayTemplatesDir.cd(QStringLiteral("share/lumora/display-templates/"))) {
-        qWarning() << "Cannot find display template directory relative to" << appDir;
-        return false;
+    enum Check { Readable, Exists, Localized };
+    struct Installed {
+        QDir* dir;
+        const char* sub;
+        Check check;
+        const char* warning;
+    };
+    const Installed installed[] = {
+        {&cachedIconDir, "share/lumora/icons", Readable,
+         "Cannot find icon directory relative to"},
+        {&cachedJavascriptDir, "share/lumora/javascript", Readable,
+         "Cannot find javascript directory relative to"},
+        {&cachedLicenseDir, "share/lumora/license", Readable,
+         "Cannot find license directory relative to"},
+        {&cachedPicsDir, "share/lumora/pics", Readable,
+         "Cannot find pictures directory relative to"},
+        {&cachedLocaleDir, "share/lumora/locale", Exists,
+         "Cannot find locale directory relative to"},
+        {&cachedHandbookDir, "handbook", Localized,
+         "Cannot find handbook directory relative to"},
+        {&cachedHowtoDir, "howto", Localized, "Cannot find howto directory relative to"},
+        {&cachedDisplayTemplatesDir, "share/lumora/display-templates/", Exists,
+         "Cannot find display template directory relative to"},
+    };
+    for (const Installed& folder : installed) {
+        const QString sub = QString::fromLatin1(folder.sub);
+        bool found = false;
+        switch (folder.check) {
+        case Readable:
+            found = enterReadable(*folder.dir, prefix, sub);
+            break;
+        case Exists:
+            *folder.dir = prefix;
+            found = folder.dir->cd(sub);
+            break;
+        case Localized:
+            found = enterLocalized(*folder.dir, prefix, sub);
+            break;
+        }
+        if (!found) {
+            qWarning() << folder.warning << appDir;
+            return false;
+        }
     }
 
     cachedUserHomeDir = QDir(QString::fromLocal8Bit(qgetenv("HOME")));
 
-    if (!enterOrMake(cachedUserBaseDir, cachedUserHomeDir, lumoraDirName)) {
-        qWarning() << "Could not create user setting directory.";
-        return false;
+    struct User {
+        QDir* dir;
+        const QDir* base;
+        const char* sub;
+        bool needed;
+        const char* warning;
+    };
+    const User user[] = {
+        {&cachedUserBaseDir, &cachedUserHomeDir, ".lumora", true,
+         "Could not create user setting directory."},
+        {&cachedUserHomeSwordDir, &cachedUserHomeDir, ".sword", true,
+         "Could not create user home .sword directory."},
+        {&cachedUserHomeSwordModsDir, &cachedUserHomeSwordDir, "mods.d", true,
+         "Could not create user home .sword mods.d directory."},
+        {&cachedUserSessionsDir, &cachedUserBaseDir, "sessions", true,
+         "Could not create user sessions directory."},
+        {&cachedUserCacheDir, &cachedUserBaseDir, "cache", true,
+         "Could not create user cache directory."},
+        {&cachedUserIndexDir, &cachedUserBaseDir, "indices", false,
+         "Could not create user indices directory."},
+        {&cachedUserDisplayTemplatesDir, &cachedUserBaseDir, "display-templates", false,
+         "Could not create user display templates directory."},
+    };
+    for (const User& folder : user) {
+        if (enterOrMake(*folder.dir, *folder.base, QString::fromLatin1(folder.sub)))
+            continue;
+        qWarning() << folder.warning;
+        if (folder.needed)
+            return false;
     }
-    if (!enterOrMake(cachedUserHomeSwordDir, cachedUserHomeDir, swordDirName)) {
-        qWarning().nospace() << "Could not create user home " << swordDirName << " directory.";
-        return false;
-    }
-    if (!enterOrMake(cachedUserHomeSwordModsDir, cachedUserHomeSwordDir, QStringLiteral("mods.d"))) {
-        qWarning().nospace() << "Could not create user home " << swordDirName << " mods.d directory.";
-        return false;
-    }
-    if (!enterOrMake(cachedUserSessionsDir, cachedUserBaseDir, QStringLiteral("sessions"))) {
-        qWarning() << "Could not create user sessions directory.";
-        return false;
-    }
-    if (!enterOrMake(cachedUserCacheDir, cachedUserBaseDir, QStringLiteral("cache"))) {
-        qWarning() << "Could not create user cache directory.";
-        return false;
-    }
-    if (!enterOrMake(cachedUserIndexDir, cachedUserBaseDir, QStringLiteral("indices")))
-        qWarning() << "Could not create user indices directory.";
-    if (!enterOrMake(cachedUserDisplayTemplatesDir, cachedUserBaseDir,
-                     QStringLiteral("display-templates")))
-        qWarning() << "Could not create user display templates directory.";
     cacheReady = true;
     return true;
 }

@@ -134,6 +134,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.path() + "/.lumora"));
     }
 
+    void userFolderThatCannotBeMade_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow(".lumora") << ".lumora" << "Could not create user setting directory." << false;
+        QTest::newRow(".sword") << ".sword" << "Could not create user home .sword directory." << false;
+        QTest::newRow("mods.d") << ".sword/mods.d"
+                                << "Could not create user home .sword mods.d directory." << false;
+        QTest::newRow("sessions") << ".lumora/sessions"
+                                  << "Could not create user sessions directory." << false;
+        QTest::newRow("cache") << ".lumora/cache" << "Could not create user cache directory."
+                               << false;
+        QTest::newRow("indices") << ".lumora/indices"
+                                 << "Could not create user indices directory." << true;
+        QTest::newRow("display-templates")
+            << ".lumora/display-templates" << "Could not create user display templates directory."
+            << true;
+    }
+    void userFolderThatCannotBeMade() {
+        QFETCH(QString, blocked);
+        QFETCH(QString, warning);
+        QFETCH(bool, starts);
+        // A plain file where the folder belongs can be neither entered nor made.
+        QTemporaryDir home;
+        const QString path = home.path() + '/' + blocked;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const Run r = runProgram(programPath(), {"--help"}, home.path());
+        QVERIFY2(r.err.contains("(Lumora 2.72) WARNING: " + warning + '\n'), qPrintable(r.err));
+        if (starts) {
+            QCOMPARE(r.status, QProcess::NormalExit);
+            QCOMPARE(r.exitCode, 0);
+            return;
+        }
+        QCOMPARE(r.status, QProcess::CrashExit);
+        QVERIFY2(r.err.contains("(Lumora 2.72) _FATAL_: Error initializing directory cache!"),
+                 qPrintable(r.err));
+    }
+
     void messagesAreNeverFormatStrings() {
         // A folder name full of conversions reaches the log in a warning.
         QTemporaryDir base;
