@@ -5,20 +5,26 @@
 
 #include <QtGlobal>
 
-void CLMConfig::setupAccelSettings(keys type, LmActionCollection* actionCollection) {
-    qDebug("CLMConfig::setupAccelSettings begin");
-    const QString group = getKey(type);
+namespace {
+
+/// Points the collection at the group and lets it read or write it.
+void withGroup(const char* begin, const char* end, const QString& group,
+               LmActionCollection* actionCollection, void (LmActionCollection::*apply)()) {
+    qDebug("%s", begin);
     qDebug("%s", qUtf8Printable(group));
     actionCollection->setConfigGroup(group);
-    actionCollection->readSettings();
-    qDebug("CLMConfig::setupAccelSettings end");
+    (actionCollection->*apply)();
+    qDebug("%s", end);
+}
+
+} // namespace
+
+void CLMConfig::setupAccelSettings(keys type, LmActionCollection* actionCollection) {
+    withGroup("CLMConfig::setupAccelSettings begin", "CLMConfig::setupAccelSettings end",
+              getKey(type), actionCollection, &LmActionCollection::readSettings);
 }
 
 void CLMConfig::saveAccelSettings(keys type, LmActionCollection* actionCollection) {
-    qDebug("CLMConfig::saveAccelSettings begin");
-    const QString group = getKey(type);
-    qDebug("%s", qUtf8Printable(group));
-    actionCollection->setConfigGroup(group);
-    actionCollection->writeSettings();
-    qDebug("CLMConfig::saveAccelSettings end");
+    withGroup("CLMConfig::saveAccelSettings begin", "CLMConfig::saveAccelSettings end",
+              getKey(type), actionCollection, &LmActionCollection::writeSettings);
 }

@@ -1,6 +1,7 @@
 #ifndef LUMORA_TESTKIT_H
 #define LUMORA_TESTKIT_H
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,19 @@ bool initDirectories();
 
 /// Reads a whole file as UTF-8, or an empty string.
 QString readFile(const QString& path);
+
+/// How a program run ended; a run that did not end within a minute was
+/// killed and counts as a crash with exit code -1.
+struct Run {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+/// Runs the program to its end with the test's environment plus the given
+/// entries ("NAME=value").
+Run runProgram(const QString& program, const QStringList& args, const QStringList& env = {});
 
 } // namespace testkit
 

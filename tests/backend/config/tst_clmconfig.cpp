@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -337,16 +336,12 @@ private slots:
             return;
         }
         CLMConfig::syncConfig();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LUMORA_CLMCONFIG_CHILD", "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAll();
-        QVERIFY2(child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestCLMConfig::everyKeyReadBack(stringLists/hiddenModules)"),
+        const testkit::Run child = testkit::runProgram(QCoreApplication::applicationFilePath(), {},
+                                                       {"LUMORA_CLMCONFIG_CHILD=1"});
+        const QByteArray output = (child.out + child.err).toLocal8Bit();
+        QVERIFY2(child.status == QProcess::NormalExit && child.exitCode == 0, output.constData());
+        QVERIFY2(child.out.contains(
+                     "PASS   : TestCLMConfig::everyKeyReadBack(stringLists/hiddenModules)"),
                  output.constData());
     }
 };

@@ -12,33 +12,11 @@ namespace {
 
 QString programPath() { return QString::fromLocal8Bit(qgetenv("LUMORA_BIN")); }
 
-struct Run {
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString out;
-    QString err;
-};
+using testkit::Run;
 
 Run runProgram(const QString& program, const QStringList& args, const QString& home,
                const QStringList& extraEnv = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    for (const QString& kv : extraEnv)
-        env.insert(kv.section('=', 0, 0), kv.section('=', 1));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.status = p.exitStatus();
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return testkit::runProgram(program, args, QStringList{"HOME=" + home} + extraEnv);
 }
 
 /// A copy of the program with the data folders, minus the given subpaths.

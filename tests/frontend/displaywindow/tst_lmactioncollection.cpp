@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -137,15 +136,12 @@ private slots:
             c.action("previousVerse")->setShortcuts(QList<QKeySequence>());
             CLMConfig::saveAccelSettings(CLMConfig::bibleWindow, &c);
             CLMConfig::syncConfig();
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("LUMORA_ACTIONS_CHILD", "1");
-            child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {"twoShortcutsSurviveTheFile"});
-            QVERIFY(child.waitForFinished(60000));
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitCode() == 0 && output.contains("Totals: 3 passed, 0 failed"),
+            const testkit::Run child =
+                testkit::runProgram(QCoreApplication::applicationFilePath(),
+                                    {"twoShortcutsSurviveTheFile"}, {"LUMORA_ACTIONS_CHILD=1"});
+            const QByteArray output = (child.out + child.err).toLocal8Bit();
+            QVERIFY2(child.status == QProcess::NormalExit && child.exitCode == 0
+                         && child.out.contains("Totals: 3 passed, 0 failed"),
                      output.constData());
             return;
         }

@@ -1,7 +1,8 @@
 #include "tests/lumora_test.h"
 
+#include "testkit/testkit.h"
+
 #include <QApplication>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -16,26 +17,6 @@ protected:
     }
 };
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-};
-
-Run run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAll());
-    return r;
-}
-
 const char* const brokenSwitch = "--broken-conversion";
 
 } // namespace
@@ -45,8 +26,8 @@ class TestSelfTest : public QObject {
 
 private slots:
     void runTestsPasses() {
-        const Run r = run(programPath(), {"--run-tests"});
-        QVERIFY2(r.exitCode == 0, qPrintable(r.out));
+        const testkit::Run r = testkit::runProgram(programPath(), {"--run-tests"});
+        QVERIFY2(r.status == QProcess::NormalExit && r.exitCode == 0, qPrintable(r.out));
         QVERIFY(r.out.contains("PASS   : LumoraTest::frontend_clmconfig_test()"));
         QVERIFY(r.out.contains("PASS   : LumoraTest::dummyTest()"));
         QVERIFY2(r.out.contains("Totals: 4 passed, 0 failed"), qPrintable(r.out));
@@ -54,15 +35,15 @@ private slots:
 
     void onlyAsFirstArgument() {
         // Later, the switch is just another argument: here the help text wins.
-        const Run r = run(programPath(), {"--help", "--run-tests"});
+        const testkit::Run r = testkit::runProgram(programPath(), {"--help", "--run-tests"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith("Lumora\n--help"));
         QVERIFY(!r.out.contains("Totals:"));
     }
 
     void brokenConversionFails() {
-        const Run r = run(QCoreApplication::applicationFilePath(), {brokenSwitch});
-        QVERIFY2(r.exitCode != 0 && r.exitCode != -1, qPrintable(r.out));
+        const testkit::Run r = testkit::runProgram(QCoreApplication::applicationFilePath(), {brokenSwitch});
+        QVERIFY2(r.status == QProcess::NormalExit && r.exitCode != 0, qPrintable(r.out));
         QVERIFY(r.out.contains("FAIL!  : LumoraTest::frontend_clmconfig_test()"));
         QVERIFY(r.out.contains("\"-1, 0, 1, 993738\""));
         QCOMPARE(r.out.count("FAIL!"), 1); // stops at step 1
