@@ -69,7 +69,18 @@ bool nameIs(const char* name, const char* const* list) {
 const char* const blockedElements[] = {
     "script", "style", "iframe", "frame", "frameset", "object", "embed", "applet",
     "form", "input", "button", "textarea", "select", "option", "meta", "link", "base",
-    "svg", "math", "template", "noscript", "xml", "param", "portal", nullptr
+    "svg", "math", "template", "noscript", "xml", "param", "portal",
+    // Elements that load from addresses of their own, or swallow the rest of
+    // the page.
+    "image", "video", "audio", "source", "track", "bgsound", "picture", "plaintext",
+    "isindex", "keygen", nullptr
+};
+
+/// Attributes that make the page load something: pictures and media come
+/// from the work's folder through the filters' own elements only.
+const char* const loadingAttributes[] = {
+    "src", "srcset", "lowsrc", "dynsrc", "background", "poster", "data", "codebase",
+    "archive", "ping", "manifest", "action", "formaction", "srcdoc", nullptr
 };
 
 bool validAttributeName(const char* name) {
@@ -129,20 +140,20 @@ sword::SWBuf escapeText(const char* text) {
         switch (*p) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
+        case '&': out += referenceLength(p) > 0 ? "&" : "&amp;"; break;
         default: out += *p;
         }
     }
     return out;
 }
 
-bool isScriptAddress(const char* value) {
-    if (!value)
-        return false;
-    // Decode character references, drop blanks and control characters, and
-    // compare without letter case, as browsers do when they read addresses.
+namespace {
+
+/// The value as a browser reads it from an attribute: character references
+/// decoded ("&colon;" too), other entities left out.
+QString decodeReferences(const char* value) {
     QString decoded;
-    for (const char* p = value; *p;) {
+    for (const char* p = value; p && *p;) {
         const int len = referenceLength(p);
         if (len > 0) {
             const QByteArray ref(p + 1, len - 2);
@@ -162,8 +173,31 @@ bool isScriptAddress(const char* value) {
         decoded += QChar::fromLatin1(*p);
         ++p;
     }
+    return decoded;
+}
+
+/// A style that could load or run something: addresses, images, scripts,
+/// bindings, and escapes that could hide any of them.
+bool isLoadingStyle(const char* value) {
+    const QString style = decodeReferences(value).toLower();
+    static const char* const words[] = {"url", "image", "expression", "script", "behavior",
+                                        "binding", "import", nullptr};
+    for (const char* const* w = words; *w; ++w) {
+        if (style.contains(QLatin1String(*w)))
+            return true;
+    }
+    return style.contains(QLatin1Char('\\')) || style.contains(QLatin1Char('@'));
+}
+
+} // namespace
+
+bool isScriptAddress(const char* value) {
+    if (!value)
+        return false;
+    // Blanks and control characters dropped and letter case ignored, as
+    // browsers do when they read addresses.
     QString compact;
-    for (const QChar c : decoded) {
+    for (const QChar c : decodeReferences(value)) {
         if (c.unicode() > 0x20 && !c.isSpace())
             compact += c.toLower();
     }
@@ -200,16 +234,13 @@ bool sanitizeTag(const char* token, sword::SWBuf& out) {
             continue;
         if ((attrName[0] == 'o' || attrName[0] == 'O') && (attrName[1] == 'n' || attrName[1] == 'N'))
             continue;
-        if (!qstricmp(attrName, "srcdoc") || !qstricmp(attrName, "formaction"))
+        if (nameIs(attrName, loadingAttributes))
             continue;
         const char* value = tag.getAttribute(attrName);
         if (isScriptAddress(value))
             continue;
-        if (!qstricmp(attrName, "style")) {
-            const QByteArray style = QByteArray(value ? value : "").toLower();
-            if (style.contains("javascript") || style.contains("expression") || style.contains("url("))
-                continue;
-        }
+        if (!qstricmp(attrName, "style") && isLoadingStyle(value))
+            continue;
         out += ' ';
         out += attrName;
         out += "=\"";

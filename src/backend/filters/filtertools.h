@@ -25,7 +25,8 @@ bool hasAttribute(const sword::XMLTag& tag, const char* name);
 sword::SWBuf escapeAttribute(const char* value);
 sword::SWBuf escapeAttribute(const QString& value);
 
-/// Escapes text for an HTML text node.
+/// Escapes text for an HTML text node; entities and character references
+/// already in the text are kept.
 sword::SWBuf escapeText(const char* text);
 
 /// True when an address would run a script (javascript:, vbscript:, data:),

@@ -37,6 +37,7 @@ const Pair pairs[] = {
     {"TS", "Ts", "<div class=\"sectiontitle\">", "</div>"},
     {"JR", "JL", "<span class=\"right\">", "</span>"},
     {"JC", "JL", "<span class=\"center\">", "</span>"},
+    {"PP", "Pp", "<cite>", "</cite>"},
 };
 
 struct Single {
@@ -135,6 +136,9 @@ bool LM_GBFHTML::handleToken(SWBuf& buf, const char* token, sword::BasicFilterUs
         buf += u->closer.close("Fn");
         return true;
     }
+    // The library writes a reference <RX...> whole; its end tag ends nothing.
+    if (!strcmp(token, "Rx"))
+        return true;
     if (substituteToken(buf, token))
         return true;
 

@@ -172,9 +172,15 @@ bool LM_ThMLHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
                 u->closer.open("div", "");
             }
         }
-    } else if ((is("img") || is("image")) && hasAttribute(tag, "src")) {
-        // Pictures come from the work's own folder only.
-        buf += workPicture(u->module, tag.getAttribute("src"));
+    } else if (is("img") || is("image")) {
+        // Pictures come from the work's own folder only, whatever the case
+        // of the source's name; a picture without a source shows nothing.
+        for (const sword::SWBuf& attr : tag.getAttributeNames()) {
+            if (!qstricmp(attr.c_str(), "src")) {
+                buf += workPicture(u->module, tag.getAttribute(attr.c_str()));
+                break;
+            }
+        }
     } else {
         return passToBase(buf, token, u);
     }

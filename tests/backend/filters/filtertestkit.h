@@ -84,12 +84,14 @@ inline QString addressOf(QString value) {
     return compact;
 }
 
-/// Every tag of the HTML that runs a script, embeds another page, or has an
-/// event handler or a script address among its attributes.
+/// Every tag of the HTML that runs a script, embeds another page, loads from
+/// an address that is not a file, or has an event handler or a script
+/// address among its attributes.
 inline QStringList unsafeTags(const QString& html) {
     static const QRegularExpression tag(QStringLiteral("<([^>]*)>"));
     static const QRegularExpression element(
-        QStringLiteral("^/?\\s*(script|iframe|object|embed|svg|frame|frameset|applet|style|base|meta|link|form)\\b"),
+        QStringLiteral("^/?\\s*(script|iframe|object|embed|svg|frame|frameset|applet|style|base|meta|link|form|image|video|audio|"
+                       "source|track|bgsound|plaintext)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression attribute(
         QStringLiteral("\\s([^\\s=/>\"']+)\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"));
@@ -100,7 +102,14 @@ inline QStringList unsafeTags(const QString& html) {
         for (auto a = attribute.globalMatch(t.captured(1)); a.hasNext() && !bad;) {
             const auto m = a.next();
             const QString value = addressOf(m.captured(3) + m.captured(4) + m.captured(5));
-            bad = m.captured(1).startsWith(QStringLiteral("on"), Qt::CaseInsensitive)
+            const QString name = m.captured(1).toLower();
+            static const QStringList loading = {"src", "srcset", "lowsrc", "dynsrc", "background", "poster",
+                                                "data", "ping", "action", "formaction"};
+            bad = (loading.contains(name) && (!value.startsWith(QStringLiteral("file://")) || value.contains("/../")))
+                  || (name == QLatin1String("style")
+                      && (value.contains(QStringLiteral("url")) || value.contains(QStringLiteral("image"))
+                          || value.contains(QLatin1Char('\\'))))
+                  || name.startsWith(QStringLiteral("on"))
                   || value.startsWith(QStringLiteral("javascript:")) || value.startsWith(QStringLiteral("vbscript:"))
                   || value.startsWith(QStringLiteral("data:"));
         }

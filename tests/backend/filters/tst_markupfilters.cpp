@@ -71,6 +71,13 @@ private slots:
         QTest::newRow("image element outside the folder") << "<image src=\"../../../../etc/passwd\"/>x" << "x";
         QTest::newRow("picture climbing back in") << "<img src=\"images/../../lmtestthml/a.png\" />"
                                                  << "<img src=\"" + QUrl::fromLocalFile(thmlFolder() + "/a.png").toString() + "\" />";
+        QTest::newRow("picture source named in capitals")
+            << "<IMG SRC=\"../../../../etc/passwd\">x<Image Src=\"/images/dove.png\"/>"
+            << "x<img src=\"" + QUrl::fromLocalFile(thmlFolder() + "/images/dove.png").toString() + "\" />";
+        QTest::newRow("html loading from elsewhere")
+            << "<table background=\"http://e/x.png\"><tr><td>a</td></tr></table><video src=\"http://e/v\"></video>"
+               "<p style=\"background:u&#114;l(http://e/x)\">c</p><p style=\"color:red\">d</p>"
+            << "<table><tr><td>a</td></tr></table><p>c</p><p style=\"color:red\">d</p>";
         QTest::newRow("picture") << "<img src=\"/images/dove.png\" />"
                                  << "<img src=\"" + QUrl::fromLocalFile(thmlFolder() + "/images/dove.png").toString() + "\" />";
         QTest::newRow("html left open") << "<b>x<p>y" << "<b>x<p>y</p></b>";
@@ -115,6 +122,8 @@ private slots:
             << "<div class=\"booktitle\">t</div><div class=\"sectiontitle\">s</div>"
                "<span class=\"right\">r</span><span class=\"center\">c</span>";
         QTest::newRow("ends closing nothing") << "LmTestGBF" << "a<Fi><Fr><JL><Fn>b" << "ab";
+        QTest::newRow("poetry and reference ends")
+            << "LmTestGBF" << "<PP>a<Pp>b<Pp><RX Gen 1:1>c<Rx><PP>d" << "<cite>a</cite>b<i>Gen 1:1</i>c<cite>d</cite>";
         QTest::newRow("left open") << "LmTestGBF" << "<FR>words" << "<span class=\"jesuswords\">words</span>";
         QTest::newRow("word spans")
             << "LmTestGBF" << "In the beginning<WH07225> God<WH0430>"

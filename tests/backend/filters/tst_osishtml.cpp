@@ -77,6 +77,8 @@ private slots:
             << "a<note n=\"a\">body</note>b<note>c</note>d"
             << "a <span class=\"footnote\" note=\"LmTestBible/Gen 1:1/1\">a</span> b"
                " <span class=\"footnote\" note=\"LmTestBible/Gen 1:1/2\">*</span> d";
+        QTest::newRow("footnote mark with a character reference")
+            << "a<note n=\"&#8224;\">b</note>" << "a <span class=\"footnote\" note=\"LmTestBible/Gen 1:1/1\">&#8224;</span> ";
         QTest::newRow("empty note hides nothing")
             << "a<note/>b" << "a <span class=\"footnote\" note=\"LmTestBible/Gen 1:1/1\">*</span> b";
         QTest::newRow("strongs markup note")

@@ -185,6 +185,9 @@ private slots:
         QTest::newRow("thml") << "thml" << "<img src=\"x\" onerror=\"x\"/><font color=\"red\" onclick=\"x\">a</font>"
                                           "<a href=\"vbscript:x\">b</a><p style=\"background:url(javascript:x)\">c</p>"
                                           "<foreign lang='\"><script>'>d</foreign><sync type=\"Strongs\" value='\" onclick=\"x'/>";
+        QTest::newRow("thml loading") << "thml" << "<IMG SRC=\"http://e/x.png\"><image src=\"file:///etc/x\"/>"
+                                                  "<audio src=\"http://e/a\"></audio><td background=\"http://e/b\">c</td>"
+                                                  "<p style=\"background:\\75rl(http://e/x)\">d</p><plaintext>";
         QTest::newRow("tei") << "tei" << "<hi rend=\"bold\" onclick=\"x\">a</hi><ref target=\"javascript:x\">b</ref>"
                                         "<ref osisRef=\"Gen.1.1' onclick='x\">c</ref><graphic url=\"javascript:x\"/>";
         QTest::newRow("gbf") << "gbf" << "<FN\" onclick=\"x>a<Fn><CA60>script<CA62>x<WG1 onclick=x>";
