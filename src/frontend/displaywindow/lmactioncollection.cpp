@@ -17,6 +17,20 @@ public:
     QAction* action; // not owned
 };
 
+namespace {
+
+/// A text that names no key gives the empty sequence, not an unknown key.
+QKeySequence readShortcut(const QString& text) {
+    const QKeySequence shortcut(text, QKeySequence::PortableText);
+    for (int i = 0; i < shortcut.count(); ++i) {
+        if ((shortcut[i] & ~Qt::KeyboardModifierMask) == Qt::Key_unknown)
+            return QKeySequence();
+    }
+    return shortcut;
+}
+
+} // namespace
+
 LmActionCollection::LmActionCollection(QObject* parent) : QObject(parent) {}
 
 QAction* LmActionCollection::addAction(const QString& name, QAction* action) {
@@ -70,7 +84,7 @@ void LmActionCollection::readSettings() {
         const QVariant value = settings->value(key);
         if (value.isValid()) {
             for (const QString& text : value.toStringList())
-                shortcuts << QKeySequence(text, QKeySequence::PortableText);
+                shortcuts << readShortcut(text);
         }
         action(key)->setShortcuts(shortcuts);
     }

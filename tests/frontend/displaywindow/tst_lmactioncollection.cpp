@@ -115,15 +115,20 @@ private slots:
         settings->setValue("previousVerse", QStringList()); // no shortcut
         settings->setValue("findStrongs", QStringList{"Ctrl+K", "F9"});
         settings->setValue("unknownAction", QStringList{"F2"});
+        settings->setValue("toggleTree", QStringList{"Ctrl+Nowhere"}); // not a key sequence
         settings->endGroup();
 
         LmActionCollection c;
         fill(c);
+        auto* toggle = new QAction(&c);
+        toggle->setShortcut(QKeySequence(Qt::Key_F6));
+        c.addAction("toggleTree", toggle);
         QTest::ignoreMessage(QtWarningMsg, "A QAction for a shortcut named \"unknownAction\" was "
                                            "requested but it is not defined.");
         CLMConfig::setupAccelSettings(CLMConfig::lexiconWindow, &c);
         QCOMPARE(c.action("nextVerse")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
         QVERIFY(c.action("previousVerse")->shortcuts().isEmpty());
+        QVERIFY(toggle->shortcut().isEmpty());
         QCOMPARE(c.action("findStrongs")->shortcuts(),
                  QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::Key_F9)}));
     }
