@@ -344,6 +344,11 @@ void writeReferenceLink(sword::SWBuf& buf, CSwordModuleInfo* destination,
     const QString parsedRefs = (crossRefs == linkRef)
                                    ? parsedLink
                                    : ReferenceManager::parseVerseReference(crossRefs, options);
+    writeLink(buf, destination, parsedLink, parsedRefs);
+}
+
+void writeLink(sword::SWBuf& buf, CSwordModuleInfo* destination, const QString& parsedLink,
+               const QString& parsedRefs) {
     buf += "<a href=\"";
     buf += escapeAttribute(ReferenceManager::encodeHyperlink(
         destination->name(), parsedLink, ReferenceManager::typeFromModule(destination->type())));
@@ -352,6 +357,24 @@ void writeReferenceLink(sword::SWBuf& buf, CSwordModuleInfo* destination,
     if (!isScriptAddress(parsedRefs.toUtf8().constData()))
         buf += escapeAttribute(parsedRefs);
     buf += "\">";
+}
+
+bool passToBase(sword::SWBuf& buf, const char* token, TagCloser& closer, bool caseless, const BaseToken& base,
+                const TagCloser::BaseEnd& baseEnd, bool handledHere) {
+    sword::SWBuf safe;
+    if (!sanitizeTag(token, safe))
+        return handledHere;
+    sword::XMLTag tag(safe.c_str());
+    const QByteArray name = caseless ? QByteArray(tag.getName()).toLower() : QByteArray(tag.getName());
+    const std::string element = name.constData();
+    if (tag.isEndTag()) {
+        buf += closer.close(element, baseEnd);
+        return handledHere;
+    }
+    const bool handled = base(buf, safe.c_str());
+    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
+        closer.openBase(element, "/" + std::string(tag.getName()));
+    return handled;
 }
 
 CSwordModuleInfo* splitWorkPrefix(QString& ref) {

@@ -1,9 +1,13 @@
 #ifndef LUMORA_FILTERTOOLS_H
 #define LUMORA_FILTERTOOLS_H
 
+#include <functional>
+
 #include <QString>
 
 #include <swbuf.h>
+
+#include "backend/filters/tagcloser.h"
 
 namespace sword {
 class BasicFilterUserData;
@@ -66,6 +70,38 @@ void writeFootnoteMarker(sword::SWBuf& buf, sword::BasicFilterUserData* userData
 void writeReferenceLink(sword::SWBuf& buf, CSwordModuleInfo* destination,
                         const QString& linkRef, const QString& crossRefs,
                         const QString& refBase, const QString& sourceLanguage);
+
+/// Writes the opening <a> of a reference already parsed.
+void writeLink(sword::SWBuf& buf, CSwordModuleInfo* destination, const QString& parsedLink,
+               const QString& parsedRefs);
+
+/// What a library base filter writes for a tag.
+using BaseToken = std::function<bool(sword::SWBuf& buf, const char* token)>;
+
+/// Hands a tag of the work, made safe, to a library base filter, so that the
+/// end of an element is written only when its start was: closer remembers
+/// what the base opened (names without letter case when caseless), and an end
+/// tag ends only that, through baseEnd. Returns handledHere for a tag that is
+/// dropped or ended here, the base filter's result otherwise.
+bool passToBase(sword::SWBuf& buf, const char* token, TagCloser& closer, bool caseless, const BaseToken& base,
+                const TagCloser::BaseEnd& baseEnd, bool handledHere);
+
+/// Runs the library's pass over an entry and puts at its end the HTML that
+/// ends what the entry left open, which the entry's user data writes into
+/// slot when it is deleted. Note bodies are rendered from inside an entry,
+/// so each level keeps its own.
+template <class Pass>
+char passKeepingEnds(sword::SWBuf& text, sword::SWBuf*& slot, bool protect, Pass pass) {
+    sword::SWBuf tail;
+    sword::SWBuf* const outer = slot;
+    slot = &tail;
+    if (protect)
+        protectTags(text);
+    const char result = pass();
+    slot = outer;
+    text += tail;
+    return result;
+}
 
 /// The Bible or commentary named by an "Name:Ref" prefix of a reference, if
 /// any: the prefix is split off ref. Returns null when there is none.

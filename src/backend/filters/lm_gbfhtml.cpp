@@ -102,12 +102,7 @@ sword::BasicFilterUserData* LM_GBFHTML::createUserData(const sword::SWModule* mo
 }
 
 char LM_GBFHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
-    SWBuf tail;
-    SWBuf* const outer = m_tail;
-    m_tail = &tail;
-    sword::SWBasicFilter::processText(text, key, module);
-    m_tail = outer;
-    text += tail;
+    passKeepingEnds(text, m_tail, false, [&] { return sword::SWBasicFilter::processText(text, key, module); });
 
     if (module && module->isProcessEntryAttributes()) {
         CSwordModuleInfo* work = findWork(QString::fromUtf8(module->getName()));

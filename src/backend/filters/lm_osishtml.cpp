@@ -127,15 +127,8 @@ sword::BasicFilterUserData* LM_OSISHTML::createUserData(const sword::SWModule* m
 }
 
 char LM_OSISHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
-    // Note bodies are rendered from inside an entry: keep each level's tail.
-    SWBuf tail;
-    SWBuf* const outer = m_tail;
-    m_tail = &tail;
-    protectTags(text);
-    const char result = sword::OSISHTMLHREF::processText(text, key, module);
-    m_tail = outer;
-    text += tail;
-    return result;
+    return passKeepingEnds(text, m_tail, true,
+                           [&] { return sword::OSISHTMLHREF::processText(text, key, module); });
 }
 
 bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilterUserData* userData) {
@@ -435,19 +428,10 @@ SWBuf LM_OSISHTML::baseEnd(const std::string& endTag, LM_UserData* u) {
 }
 
 bool LM_OSISHTML::passToBase(SWBuf& buf, const char* token, LM_UserData* u) {
-    SWBuf safe;
-    if (!sanitizeTag(token, safe))
-        return false;
-    XMLTag tag(safe.c_str());
-    const std::string element = tag.getName();
-    if (tag.isEndTag()) {
-        buf += u->closer.close(element, [this, u](const std::string& endTag) { return baseEnd(endTag, u); });
-        return false;
-    }
-    const bool handled = sword::OSISHTMLHREF::handleToken(buf, safe.c_str(), u);
-    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
-        u->closer.openBase(element, "/" + std::string(tag.getName()));
-    return handled;
+    return tools::passToBase(
+        buf, token, u->closer, false,
+        [this, u](SWBuf& out, const char* t) { return sword::OSISHTMLHREF::handleToken(out, t, u); },
+        [this, u](const std::string& endTag) { return baseEnd(endTag, u); }, false);
 }
 
 } // namespace Filters

@@ -28,14 +28,8 @@ sword::BasicFilterUserData* LM_TEIHTML::createUserData(const sword::SWModule* mo
 }
 
 char LM_TEIHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
-    SWBuf tail;
-    SWBuf* const outer = m_tail;
-    m_tail = &tail;
-    protectTags(text);
-    const char result = sword::TEIHTMLHREF::processText(text, key, module);
-    m_tail = outer;
-    text += tail;
-    return result;
+    return passKeepingEnds(text, m_tail, true,
+                           [&] { return sword::TEIHTMLHREF::processText(text, key, module); });
 }
 
 bool LM_TEIHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilterUserData* userData) {
@@ -112,19 +106,10 @@ SWBuf LM_TEIHTML::baseEnd(const std::string& endTag, LM_UserData* u) {
 }
 
 bool LM_TEIHTML::passToBase(SWBuf& buf, const char* token, LM_UserData* u) {
-    SWBuf safe;
-    if (!sanitizeTag(token, safe))
-        return false;
-    XMLTag tag(safe.c_str());
-    const std::string element = tag.getName();
-    if (tag.isEndTag()) {
-        buf += u->closer.close(element, [this, u](const std::string& endTag) { return baseEnd(endTag, u); });
-        return false;
-    }
-    const bool handled = sword::TEIHTMLHREF::handleToken(buf, safe.c_str(), u);
-    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
-        u->closer.openBase(element, "/" + std::string(tag.getName()));
-    return handled;
+    return tools::passToBase(
+        buf, token, u->closer, false,
+        [this, u](SWBuf& out, const char* t) { return sword::TEIHTMLHREF::handleToken(out, t, u); },
+        [this, u](const std::string& endTag) { return baseEnd(endTag, u); }, false);
 }
 
 } // namespace Filters

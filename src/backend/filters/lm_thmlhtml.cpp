@@ -32,16 +32,6 @@ ReferenceManager::ParseOptions parseOptions(CSwordModuleInfo* destination, const
     return options;
 }
 
-void writeLink(SWBuf& buf, CSwordModuleInfo* destination, const QString& parsed) {
-    buf += "<a href=\"";
-    buf += escapeAttribute(ReferenceManager::encodeHyperlink(
-        destination->name(), parsed, ReferenceManager::typeFromModule(destination->type())));
-    buf += "\" crossrefs=\"";
-    if (!isScriptAddress(parsed.toUtf8().constData()))
-        buf += escapeAttribute(parsed);
-    buf += "\">";
-}
-
 } // namespace
 
 LM_ThMLHTML::LM_UserData::~LM_UserData() {
@@ -67,13 +57,7 @@ sword::BasicFilterUserData* LM_ThMLHTML::createUserData(const sword::SWModule* m
 }
 
 char LM_ThMLHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
-    SWBuf tail;
-    SWBuf* const outer = m_tail;
-    m_tail = &tail;
-    protectTags(text);
-    sword::SWBasicFilter::processText(text, key, module);
-    m_tail = outer;
-    text += tail;
+    passKeepingEnds(text, m_tail, true, [&] { return sword::SWBasicFilter::processText(text, key, module); });
 
     CSwordModuleInfo* work = module ? findWork(QString::fromUtf8(module->getName())) : nullptr;
     if (!work || work->has(CSwordModuleInfo::lemmas) || work->has(CSwordModuleInfo::strongNumbers))
@@ -141,7 +125,7 @@ bool LM_ThMLHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
                 utf8(tag.getAttribute("passage")), parseOptions(destination, keyText(u), u));
             if (destination) {
                 buf += "<span class=\"crossreference\">";
-                writeLink(buf, destination, parsed);
+                writeLink(buf, destination, parsed, parsed);
             } else {
                 buf += "<span><a>";
             }
@@ -214,7 +198,7 @@ void LM_ThMLHTML::scripRefEnd(SWBuf& buf, LM_UserData* u) {
         const QString parsed = ReferenceManager::parseVerseReference(parts.at(i), parseOptions(destination, base, u));
         if (i > 0)
             buf += "; ";
-        writeLink(buf, destination, parsed);
+        writeLink(buf, destination, parsed, parsed);
         buf += parts.at(i).toUtf8().constData();
         buf += "</a>";
         if (!parsed.isEmpty())
@@ -230,19 +214,11 @@ SWBuf LM_ThMLHTML::baseEnd(const std::string& endTag, LM_UserData* u) {
 }
 
 bool LM_ThMLHTML::passToBase(SWBuf& buf, const char* token, LM_UserData* u) {
-    SWBuf safe;
-    if (!sanitizeTag(token, safe))
-        return true;
-    XMLTag tag(safe.c_str());
-    const std::string element = QByteArray(tag.getName()).toLower().constData();
-    if (tag.isEndTag()) {
-        buf += u->closer.close(element, [this, u](const std::string& endTag) { return baseEnd(endTag, u); });
-        return true;
-    }
-    const bool handled = sword::ThMLHTML::handleToken(buf, safe.c_str(), u);
-    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
-        u->closer.openBase(element, "/" + std::string(tag.getName()));
-    return handled;
+    // ThML names its elements in any letter case.
+    return tools::passToBase(
+        buf, token, u->closer, true,
+        [this, u](SWBuf& out, const char* t) { return sword::ThMLHTML::handleToken(out, t, u); },
+        [this, u](const std::string& endTag) { return baseEnd(endTag, u); }, true);
 }
 
 } // namespace Filters
