@@ -438,7 +438,7 @@ void wordSpanPass(sword::SWBuf& text, bool gbf) {
                 for (const auto& pair : pairs) {
                     const QString name = tagRx.cap(pair[0]);
                     if (name == QLatin1String("type"))
-                        isMorph = tagRx.cap(pair[1]) == QLatin1String("morph");
+                        isMorph = !tagRx.cap(pair[1]).compare(QLatin1String("morph"), Qt::CaseInsensitive);
                     else if (name == QLatin1String("value"))
                         value = tagRx.cap(pair[1]);
                     else if (name == QLatin1String("class"))

@@ -57,6 +57,8 @@ private slots:
             << "x<sync type=\"Strongs\" value=\"H1\"/><sync type=\"Strongs\" value=\"H2\"/>" << "<span lemma=\"H1|H2\">x</span>";
         QTest::newRow("number in capitals")
             << "word<sync type=\"STRONGS\" value=\"G1\"/>" << "<span lemma=\"G1\">word</span>";
+        QTest::newRow("morphology in capitals")
+            << "word<sync type=\"Strongs\" value=\"G1\"/><sync type=\"MORPH\" value=\"N\"/>" << "<span morph=\"N\" lemma=\"G1\">word</span>";
         QTest::newRow("segment starting with a tag")
             << "<b>x</b><sync type=\"Strongs\" value=\"G1\"/>" << "<b>x</b><sync type=\"Strongs\" value=\"G1\"/>";
         QTest::newRow("other sync dropped") << "a<sync type=\"x\" value=\"1\"/>b" << "ab";
