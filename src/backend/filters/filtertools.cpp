@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegExp>
 #include <QUrl>
 
@@ -292,6 +293,13 @@ sword::SWBuf workPicture(const sword::SWModule* module, const char* address) {
     const QString file = QDir::cleanPath(folder + QLatin1Char('/') + QString::fromUtf8(address));
     if (!file.startsWith(folder + QLatin1Char('/')))
         return out;
+    // A link inside the folder may still lead out of it.
+    const QFileInfo info(file);
+    if (info.exists()) {
+        const QString realFolder = QFileInfo(folder).canonicalFilePath();
+        if (realFolder.isEmpty() || !info.canonicalFilePath().startsWith(realFolder + QLatin1Char('/')))
+            return out;
+    }
     out += "<img src=\"";
     out += escapeAttribute(QUrl::fromLocalFile(file).toString());
     out += "\" />";

@@ -149,6 +149,7 @@ private slots:
             sword::SWFilter* filter;
         } works[] = {{"LmBadScript", &osis}, {"LmBadScriptThML", &thml}, {"LmBadScriptGBF", &gbf},
                      {"LmBadScriptTEI", &tei}, {"LmBadScriptPlain", &plain}};
+        const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]*)\""));
         mgr.setGlobalOption("Footnotes", "On");
         mgr.setGlobalOption("Strong's Numbers", "On");
         mgr.setGlobalOption("Morphological Tags", "On");
@@ -157,6 +158,7 @@ private slots:
             sword::SWModule* module = mgr.getModule(w.work);
             QVERIFY2(module, w.work);
             module->addRenderFilter(w.filter);
+            const QString folder = QFileInfo(QString::fromLocal8Bit(module->getConfigEntry("AbsoluteDataPath"))).canonicalFilePath();
             int nonEmpty = 0;
             int entries = 0;
             for (module->setPosition(sword::TOP); !module->popError() && entries < 40000; module->increment()) {
@@ -168,6 +170,12 @@ private slots:
                 const QStringList unsafe = filtertest::unsafeTags(html);
                 QVERIFY2(unsafe.isEmpty(), qPrintable(QString::fromUtf8(w.work) + ": " + unsafe.join(' ')));
                 QVERIFY2(!html.contains(QStringLiteral("<script"), Qt::CaseInsensitive), qPrintable(html));
+                // Pictures are files of the work's own folder.
+                for (auto it = picture.globalMatch(html); it.hasNext();) {
+                    const QFileInfo file(QUrl(it.next().captured(1)).toLocalFile());
+                    QVERIFY2(!file.exists() || file.canonicalFilePath().startsWith(folder + QLatin1Char('/')),
+                             qPrintable(html));
+                }
             }
             QVERIFY2(nonEmpty >= 1, w.work);
         }
