@@ -1,3 +1,4 @@
+#include "backend/rendering/centrydisplay.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/lmwalkguard.h"
 
@@ -637,6 +638,5 @@ const sword::ListKey& CSwordModuleInfo::searchResult(const sword::ListKey* newRe
 }
 
 Rendering::CEntryDisplay* CSwordModuleInfo::getDisplay() const {
-    // Filled in once the work displays exist.
-    return nullptr;
+    return m_module ? dynamic_cast<Rendering::CEntryDisplay*>(m_module->getDisplay()) : nullptr;
 }

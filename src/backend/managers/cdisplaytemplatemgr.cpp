@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "backend/config/clmconfig.h"
@@ -100,8 +101,9 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
     }
 
     QString langCSS;
-    // The languages of the installed works are known only once the backend exists.
-    if (CPointers::backend()) {
+    // Fonts need a GUI application; the languages of the installed works need the backend.
+    const bool haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (haveFonts && CPointers::backend()) {
         const auto* langMap = CPointers::languageMgr()->availableLanguages();
         qDebug() << "langMap length:" << langMap->count();
         qDebug() << "loop through langMap";
@@ -123,7 +125,7 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
         }
     }
 
-    {
+    if (haveFonts) {
         const CLanguageMgr::Language english(QStringLiteral("en"), QStringLiteral("English"),
                                              QStringLiteral("English"), QStringList());
         const QFont& f = CLMConfig::getDefault(&english);

@@ -27,6 +27,9 @@
 #include "backend/filters/lm_thmlhtml.h"
 #include "backend/filters/lm_thmlplain.h"
 #include "backend/filters/osismorphsegmentation.h"
+#include "backend/rendering/cbookdisplay.h"
+#include "backend/rendering/cchapterdisplay.h"
+#include "backend/rendering/centrydisplay.h"
 #include "util/directory.h"
 
 CSwordBackend::CSwordBackend()
@@ -64,8 +67,9 @@ void CSwordBackend::createFiltersAndDisplays() {
     m_filters.thml = new Filters::LM_ThMLHTML();
     m_filters.osis = new Filters::LM_OSISHTML();
     m_filters.tei = new Filters::LM_TEIHTML();
-    // The work displays (entry, chapter, book) are attached here once their
-    // classes exist.
+    m_displays.entry = new Rendering::CEntryDisplay();
+    m_displays.chapter = new Rendering::CChapterDisplay();
+    m_displays.book = new Rendering::CBookDisplay();
 }
 
 void CSwordBackend::filterInit() {

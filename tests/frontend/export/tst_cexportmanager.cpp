@@ -1,0 +1,236 @@
+// lumora-test: timeout=300
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <listkey.h>
+#include <versekey.h>
+
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordversekey.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/cexportmanager.h"
+#include "frontend/cprinter.h"
+#include "testkit/gui/modal.h"
+#include "testkit/testkit.h"
+#include "util/cpointers.h"
+
+namespace {
+
+CSwordBackend::FilterOptions everything() {
+    CSwordBackend::FilterOptions o;
+    o.footnotes = 1;
+    o.strongNumbers = 1;
+    o.headings = 1;
+    o.morphTags = 1;
+    o.lemmas = 1;
+    o.redLetterWords = 1;
+    o.scriptureReferences = 1;
+    return o;
+}
+
+CSwordBackend::DisplayOptions lines() {
+    CSwordBackend::DisplayOptions d;
+    d.lineBreaks = 1;
+    d.verseNumbers = 1;
+    return d;
+}
+
+/** Answers the next file dialog with this file name, then (optionally) the message box after it. */
+struct SaveAs {
+    std::unique_ptr<testkit::ModalAnswer> dialog;
+    std::unique_ptr<testkit::ModalAnswer> box;
+
+    explicit SaveAs(const QString& fileName, QMessageBox::StandardButton then = QMessageBox::NoButton) {
+        dialog = std::make_unique<testkit::ModalAnswer>([this, fileName, then](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            QVERIFY(fd);
+            if (then != QMessageBox::NoButton)
+                box.reset(testkit::answerNextMessageBox(then));
+            // type the name, as a user does
+            fd->setDirectory(QFileInfo(fileName).absolutePath());
+            if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(QFileInfo(fileName).fileName());
+            else
+                fd->selectFile(fileName);
+            static_cast<QDialog*>(fd)->accept();
+        });
+    }
+};
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestExportManager : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CSwordModuleInfo* m_kjv = nullptr;
+    CSwordModuleInfo* m_web = nullptr;
+
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase() {
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        QVERIFY(testkit::initDirectories());
+        auto* backend = new CSwordBackend();
+        CPointers::setBackend(backend);
+        backend->initModules(CSwordBackend::OtherChange);
+        m_kjv = backend->findModuleByName(QStringLiteral("engKJV2006eb"));
+        m_web = backend->findModuleByName(QStringLiteral("engWEB2015eb"));
+        QVERIFY(m_kjv && m_web);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void savedHtmlOfARange() {
+        // a locale whose encoding cannot hold the text
+        QTextCodec* locale = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+
+        CSwordVerseKey key(m_web);
+        CSwordVerseKey lower(m_web);
+        lower.key(QStringLiteral("John 3:16"));
+        CSwordVerseKey upper(m_web);
+        upper.key(QStringLiteral("John 3:18"));
+        key.setLowerBound(lower);
+        key.setUpperBound(upper);
+        CExportManager manager(QString(), true, QStringLiteral("Saving"), everything(), lines());
+        SaveAs answer(path("range.html"));
+        QVERIFY(manager.saveKey(&key, CExportManager::FormatHtml, true));
+        QVERIFY(answer.dialog->answered());
+        QTextCodec::setCodecForLocale(locale);
+
+        const QByteArray bytes = readBytes(path("range.html"));
+        QTextCodec::ConverterState state;
+        const QString html = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+        QCOMPARE(state.invalidChars, 0);
+        const QString text = QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        for (const QString& verse : {QStringLiteral("For God so loved the world"),
+                                     QStringLiteral("For God didn\u2019t send his Son"), // a character Latin-1 lacks
+                                     QStringLiteral("He who believes in him is not judged")})
+            QVERIFY2(text.contains(verse), qPrintable(verse));
+        for (const char* markup : {"class=\"footnote\"", "lemma=", "morph=", "crossrefs=", "strongs://"})
+            QVERIFY2(!html.contains(QLatin1String(markup)), markup);
+    }
+
+    void plainKeyList() {
+        CExportManager manager(QString(), false, QString(), everything(), lines());
+        sword::ListKey list;
+        list << sword::VerseKey("John 3:16") << sword::VerseKey("John 3:17") << sword::VerseKey("Romans 5:8");
+        SaveAs answer(path("list.txt"));
+        QVERIFY(manager.saveKeyList(&list, m_kjv, CExportManager::FormatText, false));
+        // no progress dialog means nobody cancelled
+        QCOMPARE(QString::fromLocal8Bit(readBytes(path("list.txt"))),
+                 QStringLiteral("John 3:16\nJohn 3:17\nRomans 5:8\n"));
+    }
+
+    void keyListOfSeveralWorks() {
+        CExportManager manager(QString(), false, QString(), everything(), lines());
+        CSwordVerseKey a(m_kjv);
+        a.key(QStringLiteral("John 3:16"));
+        CSwordVerseKey b(m_web);
+        b.key(QStringLiteral("John 3:16"));
+        QList<CSwordKey*> keys{&a, &b};
+        SaveAs answer(path("keys.txt"));
+        QVERIFY(manager.saveKeyList(keys, CExportManager::FormatText, true));
+        const QString text = QString::fromLocal8Bit(readBytes(path("keys.txt")));
+        QCOMPARE(text.count(QLatin1String("John 3:16:\n")), 2);
+        QVERIFY(text.contains(QLatin1String("whosoever believeth in him")));
+        QVERIFY(text.contains(QLatin1String("whoever believes in him")));
+    }
+
+    void refusedOverwrite() {
+        QFile existing(path("keep.html"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+        existing.close();
+        CSwordVerseKey key(m_kjv);
+        key.key(QStringLiteral("John 3:16"));
+        CExportManager manager(QString(), true, QString(), everything(), lines());
+        SaveAs answer(path("keep.html"), QMessageBox::No);
+        QVERIFY(!manager.saveKey(&key, CExportManager::FormatHtml, true));
+        QVERIFY(answer.box && answer.box->answered());
+        QCOMPARE(readBytes(path("keep.html")), QByteArray("old"));
+    }
+
+    void failedWrite() {
+        CSwordVerseKey key(m_kjv);
+        key.key(QStringLiteral("John 3:16"));
+        CExportManager manager(QString(), true, QString(), everything(), lines());
+        SaveAs answer(QStringLiteral("/proc/lumora-out.html"), QMessageBox::Ok); // nothing can be made there
+        QVERIFY(!manager.saveKey(&key, CExportManager::FormatHtml, true));
+        QVERIFY(answer.box && answer.box->answered());
+    }
+
+    void cancelledFileDialog() {
+        CSwordVerseKey key(m_kjv);
+        key.key(QStringLiteral("John 3:16"));
+        CExportManager manager(QString(), true, QString(), everything(), lines());
+        testkit::ModalAnswer cancel([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        QVERIFY(!manager.saveKey(&key, CExportManager::FormatHtml, true));
+        QVERIFY(cancel.answered());
+    }
+
+    void copy() {
+        CSwordVerseKey key(m_kjv);
+        key.key(QStringLiteral("John 3:16"));
+        CExportManager manager(QString(), false, QString(), everything(), lines());
+        QVERIFY(manager.copyKey(&key, CExportManager::FormatText, true));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("John 3:16:\n\u00B6 For God so loved the world, that he gave his only begotten Son, that "
+                                "whosoever believeth in him should not perish, but have everlasting life.\n"));
+
+        sword::ListKey list;
+        list << sword::VerseKey("John 3:16") << sword::VerseKey("John 3:17");
+        QVERIFY(manager.copyKeyList(&list, m_kjv, CExportManager::FormatHtml, false));
+        const QString html = QApplication::clipboard()->text();
+        QVERIFY(html.contains(QLatin1String("<span class=\"entryname\" dir=\"ltr\">John 3:17</span>")));
+        QVERIFY(!html.contains(QLatin1String("For God so loved")));
+        QVERIFY(!manager.copyKey(nullptr, CExportManager::FormatText, true));
+    }
+
+    void printToPdf_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("range") << "range";
+        QTest::newRow("link") << "link";
+        QTest::newRow("names") << "names";
+    }
+
+    void printToPdf() {
+        QFETCH(QString, how);
+        const QString pdf = m_dir.filePath(how + QStringLiteral(".pdf"));
+        Printing::CPrinter::setPdfOutputFile(pdf);
+        CExportManager manager(QString(), true, QString(), everything(), lines());
+        if (how == QLatin1String("range"))
+            QVERIFY(manager.printKey(m_kjv, QStringLiteral("John 3:16"), QStringLiteral("John 3:18"), lines(), everything()));
+        else if (how == QLatin1String("link"))
+            QVERIFY(manager.printByHyperlink(QStringLiteral("sword://Bible/engKJV2006eb/John 3:16-17, 3:18"), lines(),
+                                             everything()));
+        else
+            QVERIFY(manager.printKeyList(QStringList{"John 3:16", "John 3:17", "John 3:18"}, m_kjv, lines(), everything()));
+        Printing::CPrinter::setPdfOutputFile(QString());
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        for (const char* verse : {"For God so loved the world", "For God sent not his Son", "He that believeth on him"})
+            QVERIFY2(text.contains(QLatin1String(verse)), qPrintable(text));
+        if (how == QLatin1String("range"))
+            QVERIFY(text.contains(QLatin1String("John 3:16 - 18 (engKJV2006eb)")));
+    }
+};
+
+QTEST_MAIN(TestExportManager)
+#include "tst_cexportmanager.moc"
