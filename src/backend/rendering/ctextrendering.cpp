@@ -175,21 +175,35 @@ QString CTextRendering::renderKeyRange(const QString& startKey, const QString& s
     KeyTree tree;
     CSwordVerseKey walk(*vkStart);
     walk.setIntros(true);
+
+    // With one work every entry is rendered while the walking key stands on it,
+    // which spares reading each key text again; the page is the one
+    // renderKeyTree makes of the same tree.
+    const bool direct = modules.count() == 1;
+    QString text;
+    if (direct)
+        initRendering();
+    auto add = [&](KeyTreeItem* item) {
+        tree.append(item);
+        if (direct)
+            text.append(renderEntry(*item, &walk));
+    };
+
     bool ok = true;
     while (ok && walk._compare(*vkStop) <= 0) {
-        const QString text = walk.key();
-        settings.highlight = !highlightKey.isEmpty() && highlightKey == text;
+        const QString current = walk.key();
+        settings.highlight = !highlightKey.isEmpty() && highlightKey == current;
         if (walk.getChapter() == 0) {
             walk.setVerse(0);
-            tree.append(new KeyTreeItem(walk.key(), modules, settings));
+            add(new KeyTreeItem(walk.key(), modules, settings));
             walk.setChapter(1);
             walk.setVerse(0);
         }
-        tree.append(new KeyTreeItem(walk.key(), modules, settings));
+        add(new KeyTreeItem(walk.key(), modules, settings));
         ok = walk.next(CSwordVerseKey::UseVerse);
     }
 
-    const QString page = renderKeyTree(tree);
+    const QString page = direct ? finishText(text, tree) : renderKeyTree(tree);
     qDeleteAll(tree);
     return page;
 }
