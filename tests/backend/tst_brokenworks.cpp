@@ -34,6 +34,7 @@
 #include "backend/keys/lmwalkguard.h"
 #include "backend/cswordmodulesearch.h"
 #include "backend/managers/cswordbackend.h"
+#include "backend/rendering/centrydisplay.h"
 #include "util/cpointers.h"
 #include "util/directory.h"
 #include "util/tool.h"
@@ -155,6 +156,8 @@ private:
 
     Watchdog m_watchdog;
     CSwordBackend* m_backend = nullptr;
+    CSwordBackend::DisplayOptions m_displayOptions;
+    CSwordBackend::FilterOptions m_filterOptions;
     QMap<QString, QString> m_rootBefore;
     QMap<QString, QString> m_libraryBefore;
 };
@@ -186,6 +189,11 @@ void TestBrokenWorks::initTestCase() {
         m_backend->initModules(CSwordBackend::OtherChange);
     });
     QVERIFY(!m_backend->moduleList().isEmpty());
+    m_displayOptions.lineBreaks = m_displayOptions.verseNumbers = 1;
+    m_filterOptions.footnotes = m_filterOptions.strongNumbers = m_filterOptions.headings = 1;
+    m_filterOptions.morphTags = m_filterOptions.lemmas = m_filterOptions.redLetterWords = 1;
+    m_filterOptions.scriptureReferences = m_filterOptions.textualVariants = 1;
+    m_backend->setFilterOptions(m_filterOptions);
 }
 
 void TestBrokenWorks::scanner_data() {
@@ -448,6 +456,12 @@ void TestBrokenWorks::readEntry(CSwordModuleInfo* work, CSwordKey* key, int* tex
     const QString html = key->renderedText();
     const QStringList live = brokenworks::liveScript(html);
     QVERIFY2(live.isEmpty(), qPrintable(work->name() + " " + key->key() + ": " + live.join(", ")));
+    // The whole page of the work display, with every text option on.
+    Rendering::CEntryDisplay* display = work->getDisplay();
+    QVERIFY(display);
+    const QString page = display->text({work}, key->key(), m_displayOptions, m_filterOptions);
+    const QStringList livePage = brokenworks::liveScript(page);
+    QVERIFY2(livePage.isEmpty(), qPrintable(work->name() + " " + key->key() + " page: " + livePage.join(", ")));
 }
 
 void TestBrokenWorks::readEveryEntry_data() { worksData(); }

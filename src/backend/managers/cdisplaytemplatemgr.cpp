@@ -139,8 +139,9 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
 
     QString output = m_templateMap.value(templateName);
     output.replace(QLatin1String("#TITLE#"), settings.title);
+    // The language comes from the work's configuration.
     output.replace(QLatin1String("#LANG_ABBREV#"),
-                   settings.langAbbrev.isEmpty() ? QStringLiteral("en") : settings.langAbbrev);
+                   settings.langAbbrev.isEmpty() ? QStringLiteral("en") : settings.langAbbrev.toHtmlEscaped());
     output.replace(QLatin1String("#DISPLAYTYPE#"), displayType);
     output.replace(QLatin1String("#LANG_CSS#"), langCSS);
     output.replace(QLatin1String("#PAGE_DIRECTION#"), settings.pageDirection);

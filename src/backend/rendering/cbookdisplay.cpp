@@ -21,8 +21,10 @@ bool isTop(const QString& text) {
 
 /** True when the node was seen before; a damaged tree index may loop. */
 bool seenBefore(QSet<unsigned long>& seen, unsigned long offset) {
-    if (seen.contains(offset))
+    if (seen.contains(offset)) {
+        qWarning("The tree of a book comes back to node %lu; the walk stops there", offset);
         return true;
+    }
     seen.insert(offset);
     return false;
 }
