@@ -168,12 +168,13 @@ private slots:
     }
 
     void workNamesAreEscapedInHeaders() {
-        CSwordModuleInfo* hostile = renderfixture::work("LmBadScript");
-        if (!hostile)
-            QSKIP("no hostile work in this library");
+        CSwordModuleInfo* odd = renderfixture::work("LmEsc<i>&amp;");
+        QVERIFY(odd);
         CDisplayTemplateMgr::Settings settings;
-        settings.modules << hostile << hostile;
-        QVERIFY(!m_mgr->fillTemplate(QStringLiteral("Blue.tmpl"), QString(), settings).contains(QLatin1String("<script")));
+        settings.modules << odd << odd;
+        QCOMPARE(content(m_mgr->fillTemplate(QStringLiteral("Blue.tmpl"), QString(), settings)),
+                 QStringLiteral("<table><tr>") + QStringLiteral("<th style=\"width:50%;\">LmEsc&lt;i&gt;&amp;amp;</th>").repeated(2)
+                     + QStringLiteral("</tr></table>"));
     }
 
     void languageRules() {

@@ -229,6 +229,24 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(verse)), qPrintable(text));
         if (how == QLatin1String("range"))
             QVERIFY(text.contains(QLatin1String("John 3:16 - 18 (engKJV2006eb)")));
+        QVERIFY2(!text.contains(QLatin1String("G0025")), qPrintable(text)); // no Strong's numbers
+    }
+
+    void printedPage() {
+        using Item = Rendering::CTextRendering::KeyTreeItem;
+        Printing::CPrinter printer(nullptr, lines(), everything());
+        QList<Item*> tree{new Item(QStringLiteral("John 3:0"), m_kjv, Item::Settings()),
+                          new Item(QStringLiteral("John 3:1"), m_kjv, Item::Settings()),
+                          new Item(QStringLiteral("John 3:16"), m_web, Item::Settings())};
+        const QString page = printer.renderKeyTree(tree);
+        qDeleteAll(tree);
+        QVERIFY(page.contains(QLatin1String("<body class=\"printer\"")));
+        QVERIFY(page.contains(QLatin1String("lang=\"unknown\"")));
+        // verse numbers as plain text, introductions named too, no links, no table of works
+        QVERIFY(page.contains(QLatin1String("<span class=\"entryname\" dir=\"ltr\">0</span>")));
+        QVERIFY(page.contains(QLatin1String("<span class=\"entryname\" dir=\"ltr\">16</span>")));
+        for (const char* absent : {"<a ", "<table", "<th", "lemma=", "class=\"footnote\"", "class=\"sectiontitle\""})
+            QVERIFY2(!page.contains(QLatin1String(absent)), absent);
     }
 };
 
