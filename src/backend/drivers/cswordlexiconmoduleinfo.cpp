@@ -56,8 +56,20 @@ bool CSwordLexiconModuleInfo::readCache(const QString& path) {
         || streamVersion != QString::number(in.version()))
         return false;
 
+    // The list is read key by key: a damaged count must not make us reserve
+    // room for keys the file cannot hold (each takes at least four bytes).
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok
+        || count > static_cast<quint64>(file.bytesAvailable()) / 4)
+        return false;
     QStringList list;
-    in >> list;
+    list.reserve(static_cast<int>(count));
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString key;
+        in >> key;
+        list.append(key);
+    }
     // A file cut short or otherwise unreadable is no cache.
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;

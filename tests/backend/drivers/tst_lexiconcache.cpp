@@ -78,6 +78,11 @@ void TestLexiconCache::cacheStates_data() {
     QTest::newRow("cut short in the list") << valid.left(valid.size() - 7) << fixtureKeys << true;
     QTest::newRow("cut short in the header") << valid.left(9) << fixtureKeys << true;
     QTest::newRow("garbage") << QByteArray("\xff\xff\xff\x7f not a stream") << fixtureKeys << true;
+    // A damaged count promises far more keys than the file holds.
+    QByteArray hugeCount = cacheBytes("1.0", "3", 0, QStringList());
+    hugeCount.chop(4);
+    hugeCount.append("\x7f\xff\xff\xff", 4);
+    QTest::newRow("list count beyond the file") << hugeCount << fixtureKeys << true;
 }
 
 void TestLexiconCache::cacheStates() {
