@@ -400,6 +400,12 @@ void CSwordModuleInfo::buildIndex() {
         return;
     }
 
+    // The walk needs English book names and introductions; the work's own
+    // key gets back the user's book-name language and its setting after it.
+    sword::VerseKey* const workKey = dynamic_cast<sword::VerseKey*>(m_module->getKey());
+    const QByteArray workLocale = workKey ? QByteArray(workKey->getLocale()) : QByteArray();
+    const bool workIntros = workKey && workKey->isIntros();
+
     try {
         m_backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
         // Strong's numbers and morphology reach the index through the entry
@@ -565,6 +571,10 @@ void CSwordModuleInfo::buildIndex() {
         m_module->setSkipConsecutiveLinks(false);
         deleteIndex();
         m_cancelIndexing = false;
+    }
+    if (workKey) {
+        workKey->setLocale(workLocale.constData());
+        workKey->setIntros(workIntros);
     }
     emit indexingFinished();
 }

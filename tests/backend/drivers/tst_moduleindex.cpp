@@ -10,11 +10,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <listkey.h>
+#include <swmodule.h>
 #include <versekey.h>
 
 #include "backend/cswordmodulesearch.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
@@ -69,6 +73,7 @@ private slots:
     void unsafeNameCannotBeIndexed();
     void failedBuildLeavesNoFolder();
     void lexiconProgress();
+    void buildKeepsBookNameLanguage();
     void searchOverSeveralWorks();
     void searchEdges();
 
@@ -314,6 +319,31 @@ void TestModuleIndex::lexiconProgress() {
     QVERIFY(lex->searchIndexed("Text", noScope));
     QCOMPARE(lex->searchResult().getCount(), 1000L);
     lex->deleteIndex();
+}
+
+// The index stores English keys, but the work's own key keeps the user's
+// book-name language and its introductions setting.
+void TestModuleIndex::buildKeepsBookNameLanguage() {
+    m_backend->booknameLanguage("de");
+    CSwordModuleInfo* bible = work("LmNoVersion");
+    auto* moduleKey = dynamic_cast<sword::VerseKey*>(bible->module()->getKey());
+    QVERIFY(moduleKey);
+    moduleKey->setIntros(false);
+    bible->buildIndex();
+    QVERIFY(bible->hasIndex());
+    QCOMPARE(QString::fromUtf8(moduleKey->getLocale()), QString("de"));
+    QVERIFY(!moduleKey->isIntros());
+    std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(bible));
+    QVERIFY(key->key(QString::fromUtf8("Römer 8:28")));
+    QCOMPARE(key->key(), QString::fromUtf8("Römer 8:28"));
+
+    // A cancelled build leaves them so too.
+    connect(bible, &CSwordModuleInfo::indexingProgress, bible, &CSwordModuleInfo::cancelIndexing);
+    bible->buildIndex();
+    disconnect(bible, &CSwordModuleInfo::indexingProgress, bible, &CSwordModuleInfo::cancelIndexing);
+    QVERIFY(!bible->hasIndex());
+    QCOMPARE(QString::fromUtf8(moduleKey->getLocale()), QString("de"));
+    m_backend->booknameLanguage("en_US");
 }
 
 void TestModuleIndex::searchOverSeveralWorks() {
