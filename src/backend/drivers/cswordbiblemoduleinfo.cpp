@@ -179,11 +179,14 @@ QStringList* CSwordBibleModuleInfo::books() {
     return m_bookList;
 }
 
-unsigned int CSwordBibleModuleInfo::chapterCount(unsigned int book) {
-    std::unique_ptr<sword::VerseKey> key = freshKey(module());
-    const int otBooks = oldTestamentBooks(*key);
+namespace {
+/// A fresh key of the work's kind on the book of that number, counted
+/// across both testaments; null for book 0.
+std::unique_ptr<sword::VerseKey> keyAtBook(sword::SWModule* module, unsigned int book) {
     if (book < 1)
-        return 0;
+        return nullptr;
+    std::unique_ptr<sword::VerseKey> key = freshKey(module);
+    const int otBooks = oldTestamentBooks(*key);
     if (static_cast<int>(book) > otBooks) {
         key->setTestament(2);
         key->setBook(static_cast<char>(book - static_cast<unsigned>(otBooks)));
@@ -191,7 +194,13 @@ unsigned int CSwordBibleModuleInfo::chapterCount(unsigned int book) {
         key->setTestament(1);
         key->setBook(static_cast<char>(book));
     }
-    return static_cast<unsigned>(key->getChapterMax());
+    return key;
+}
+} // namespace
+
+unsigned int CSwordBibleModuleInfo::chapterCount(unsigned int book) {
+    std::unique_ptr<sword::VerseKey> key = keyAtBook(module(), book);
+    return key ? static_cast<unsigned>(key->getChapterMax()) : 0;
 }
 
 unsigned int CSwordBibleModuleInfo::chapterCount(const QString& book) {
@@ -199,17 +208,9 @@ unsigned int CSwordBibleModuleInfo::chapterCount(const QString& book) {
 }
 
 unsigned int CSwordBibleModuleInfo::verseCount(unsigned int book, unsigned int chapter) {
-    std::unique_ptr<sword::VerseKey> key = freshKey(module());
-    const int otBooks = oldTestamentBooks(*key);
-    if (book < 1)
+    std::unique_ptr<sword::VerseKey> key = keyAtBook(module(), book);
+    if (!key)
         return 0;
-    if (static_cast<int>(book) > otBooks) {
-        key->setTestament(2);
-        key->setBook(static_cast<char>(book - static_cast<unsigned>(otBooks)));
-    } else {
-        key->setTestament(1);
-        key->setBook(static_cast<char>(book));
-    }
     key->setChapter(static_cast<int>(chapter));
     return static_cast<unsigned>(key->getVerseMax());
 }

@@ -148,6 +148,27 @@ bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward)
 }
 } // namespace
 
+bool CSwordVerseKey::stepVerse(bool forward) {
+    if (m_module && m_module->module()) {
+        sword::SWModule* mod = m_module->module();
+        if (!stepModule(mod, *this, forward))
+            return false;
+        positionFrom(*mod->getKey());
+    } else {
+        setVerse(getVerse() + (forward ? 1 : -1));
+    }
+    return true;
+}
+
+bool CSwordVerseKey::endMove(bool result) {
+    if (asBible(m_module))
+        clampInto(&result);
+    else if (popError())
+        return false;
+    emitChanged();
+    return result;
+}
+
 void CSwordVerseKey::positionModuleKey(sword::SWKey* moduleKey) const {
     if (dynamic_cast<sword::VerseKey*>(moduleKey))
         moduleKey->positionFrom(*this);
@@ -177,27 +198,12 @@ bool CSwordVerseKey::next(JumpType type) {
             setChapter(getChapter() + 1);
             break;
         case UseVerse:
-            if (m_module && m_module->module()) {
-                sword::SWModule* mod = m_module->module();
-                if (stepModule(mod, *this, true))
-                    positionFrom(*mod->getKey());
-                else
-                    result = false;
-            } else {
-                setVerse(getVerse() + 1);
-            }
+            result = stepVerse(true);
             break;
         default:
             return false;
     }
-
-    if (asBible(m_module))
-        clampInto(&result);
-    else if (popError())
-        return false;
-
-    emitChanged();
-    return result;
+    return endMove(result);
 }
 
 bool CSwordVerseKey::previous(JumpType type) {
@@ -221,25 +227,10 @@ bool CSwordVerseKey::previous(JumpType type) {
             setChapter(getChapter() - 1);
             break;
         case UseVerse:
-            if (m_module && m_module->module()) {
-                sword::SWModule* mod = m_module->module();
-                if (stepModule(mod, *this, false))
-                    positionFrom(*mod->getKey());
-                else
-                    result = false;
-            } else {
-                setVerse(getVerse() - 1);
-            }
+            result = stepVerse(false);
             break;
         default:
             return false;
     }
-
-    if (asBible(m_module))
-        clampInto(&result);
-    else if (popError())
-        return false;
-
-    emitChanged();
-    return result;
+    return endMove(result);
 }

@@ -37,6 +37,10 @@ public:
 
 private:
     void clampInto(bool* result);
+    /// One entry of the work on or back; false past either end.
+    bool stepVerse(bool forward);
+    /// Clamps into the work's bounds and announces the change.
+    bool endMove(bool result);
 };
 
 #endif
