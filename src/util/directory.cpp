@@ -38,9 +38,13 @@ bool cacheReady = false;
 /// Enters sub from base, creating it when missing.
 bool enterOrMake(QDir& dir, const QDir& base, const QString& sub) {
     dir = base;
-    if (dir.cd(sub))
+    if (dir.cd(sub) || (dir.mkdir(sub) && dir.cd(sub)))
         return true;
-    return dir.mkdir(sub) && dir.cd(sub);
+    // A folder that cannot be made still names its own place, never its
+    // parent: whatever later lists or removes "its" contents must not reach
+    // the folders beside it.
+    dir = QDir(base.absoluteFilePath(sub));
+    return false;
 }
 
 bool enterReadable(QDir& dir, const QDir& prefix, const QString& sub) {

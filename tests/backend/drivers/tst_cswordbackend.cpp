@@ -495,6 +495,24 @@ void TestCSwordBackend::deleteOrphanedIndices() {
     QVERIFY(QFile::exists(outside.path() + "/precious/file"));
     QFile::remove(indices + "/LinkedAway");
     QFile::remove(indices + "/LmTestComm");
+
+    // The index folder is a link to a disk that is not mounted: the folders
+    // beside it are no indices and stay.
+    const QString base = util::directory::getUserBaseDir().absolutePath();
+    QVERIFY(QDir(indices).removeRecursively());
+    QVERIFY(QFile::link(outside.path() + "/unmounted", indices));
+    QVERIFY(util::directory::initDirectoryCache());
+    m_backend->deleteOrphanedIndices();
+    for (const char* beside : {"sessions", "cache"})
+        QVERIFY2(QDir(base + "/" + beside).exists(), beside);
+    CSwordModuleInfo* comm = m_backend->findModuleByName("LmTestComm");
+    comm->buildIndex();
+    comm->deleteIndex();
+    QVERIFY(QDir(base + "/cache").exists());
+    QVERIFY(!QDir(base + "/LmTestComm").exists());
+    QVERIFY(QFile::remove(indices));
+    QVERIFY(util::directory::initDirectoryCache());
+    QVERIFY(QDir(indices).exists());
 }
 
 // Works with unsafe names, lying drivers, missing or damaged data and
