@@ -64,7 +64,6 @@ bool CSwordLexiconModuleInfo::readCache(const QString& path) {
         || count > static_cast<quint64>(file.bytesAvailable()) / 4)
         return false;
     QStringList list;
-    list.reserve(static_cast<int>(count));
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString key;
         in >> key;
