@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include "backend/config/clmconfig.h"
@@ -29,6 +30,11 @@ QStringList templateFiles(const QDir& dir) {
 
 QString escapedName(const CSwordModuleInfo* module) {
     return module ? module->name().toHtmlEscaped() : QString();
+}
+
+bool isPlainLanguageCode(const QString& code) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return plain.match(code).hasMatch();
 }
 
 } // namespace
@@ -109,7 +115,8 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
         qDebug() << "loop through langMap";
         for (auto it = langMap->constBegin(); it != langMap->constEnd(); ++it) {
             const CLanguageMgr::Language* lang = it.value();
-            if (!lang || lang->abbrev().isEmpty())
+            // The codes come from the works' configurations and go into the style sheet.
+            if (!lang || !isPlainLanguageCode(lang->abbrev()))
                 continue;
             const std::pair<bool, QFont> fontPair = CLMConfig::get(lang);
             if (!fontPair.first)
@@ -138,7 +145,7 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
     }
 
     QString output = m_templateMap.value(templateName);
-    output.replace(QLatin1String("#TITLE#"), settings.title);
+    output.replace(QLatin1String("#TITLE#"), settings.title.toHtmlEscaped());
     // The language comes from the work's configuration.
     output.replace(QLatin1String("#LANG_ABBREV#"),
                    settings.langAbbrev.isEmpty() ? QStringLiteral("en") : settings.langAbbrev.toHtmlEscaped());

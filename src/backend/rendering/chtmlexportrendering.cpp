@@ -179,7 +179,8 @@ QString CHTMLExportRendering::renderEntry(const KeyTreeItem& item, CSwordKey* k)
 }
 
 QString CHTMLExportRendering::entryLink(const KeyTreeItem& item, CSwordModuleInfo*) {
-    return item.key();
+    // Keys come from the works' own files.
+    return item.key().toHtmlEscaped();
 }
 
 QString CHTMLExportRendering::finishText(const QString& text, const KeyTree& tree) {

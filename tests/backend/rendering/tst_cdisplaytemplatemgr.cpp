@@ -117,6 +117,8 @@ private slots:
                                  << QStringList{"", "en", "singleentry", "ltr"};
         QTest::newRow("book") << "" << "" << "ltr" << "" << "LmTestBook" << QStringList{"", "en", "book", "ltr"};
         // a placeholder inside an earlier value is replaced as well
+        QTest::newRow("markup in title") << "<b>&" << "" << "ltr" << "" << ""
+                                         << QStringList{"&lt;b&gt;&amp;", "en", "bible", "ltr"};
         QTest::newRow("placeholder in title") << "#LANG_ABBREV#" << "fr" << "ltr" << "" << ""
                                               << QStringList{"fr", "fr", "bible", "ltr"};
     }
@@ -194,6 +196,15 @@ private slots:
                                               "font-weight:normal /*!important*/; font-style:italic; }\n")),
                  qPrintable(after));
         CLMConfig::set(english, std::make_pair(false, font));
+
+        // a language code out of a work's configuration never reaches the style sheet as markup
+        const CLanguageMgr::Language* odd = renderfixture::work("LmEsc<i>&amp;")->language();
+        QVERIFY(odd->abbrev().contains(QLatin1String("</style>")));
+        CLMConfig::set(odd, std::make_pair(true, font));
+        const QString rules = css(m_mgr->fillTemplate(QStringLiteral("Blue.tmpl"), QString(), settings));
+        CLMConfig::set(odd, std::make_pair(false, font));
+        QVERIFY2(!rules.contains(QLatin1String("</style>")), qPrintable(rules));
+        QVERIFY(rules.startsWith(QLatin1String("\n#content {font-family:")));
     }
 };
 

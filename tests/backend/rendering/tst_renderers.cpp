@@ -211,10 +211,20 @@ private slots:
         qDeleteAll(tree);
     }
 
+    void hostileKeysAreEscaped_data() {
+        QTest::addColumn<bool>("display");
+        QTest::newRow("display") << true;
+        QTest::newRow("export") << false;
+    }
+
     void hostileKeysAreEscaped() {
-        CDisplayRendering r(display(true), options(false));
+        QFETCH(bool, display);
+        CDisplayRendering shown(::display(true), options(false));
+        CHTMLExportRendering exported(CHTMLExportRendering::Settings(true), ::display(true), options(false));
+        CTextRendering& r = display ? static_cast<CTextRendering&>(shown) : exported;
         const QString page = render(r, {new Item(QStringLiteral("<b onclick=x>"), m_comm, Settings())});
         QVERIFY(!page.contains(QLatin1String("<b onclick")));
+        QVERIFY(page.contains(QLatin1String("&lt;b onclick=x&gt;")));
     }
 };
 
