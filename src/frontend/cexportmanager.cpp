@@ -53,6 +53,15 @@ ItemSettings printSettings(const CSwordBackend::DisplayOptions& display) {
     return ItemSettings(false, display.verseNumbers ? ItemSettings::KeyFaceVerseNumber : ItemSettings::KeyFaceNone);
 }
 
+/** The list's current entry as the work's keys read it, whatever the locale. */
+QString entryText(sword::ListKey* list, const CSwordModuleInfo* module) {
+    const char* text = list->getText();
+    // verse references are UTF-8 in every work; other keys follow the work's encoding
+    if (module->isUnicode() || dynamic_cast<sword::VerseKey*>(list->getElement()))
+        return QString::fromUtf8(text);
+    return CSwordKey::cp1252Codec()->toUnicode(text);
+}
+
 void print(const CTextRendering::KeyTree& tree, const CSwordBackend::DisplayOptions& display,
            const CSwordBackend::FilterOptions& filters) {
     Printing::CPrinter printer(nullptr, display, filters);
@@ -120,7 +129,7 @@ bool CExportManager::saveKeyList(sword::ListKey* list, CSwordModuleInfo* module,
     const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
     list->setPosition(sword::TOP);
     while (!list->popError() && !progressWasCancelled()) {
-        tree.append(new KeyTreeItem(QString::fromLocal8Bit(list->getText()), module, settings));
+        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
         incProgress();
         list->increment();
     }
@@ -177,7 +186,7 @@ bool CExportManager::copyKeyList(sword::ListKey* list, CSwordModuleInfo* module,
     const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
     list->setPosition(sword::TOP);
     while (!list->popError() && !progressWasCancelled()) {
-        tree.append(new KeyTreeItem(QString::fromLocal8Bit(list->getText()), module, settings));
+        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
         list->increment();
     }
     const std::unique_ptr<CTextRendering> render = makeRenderer(format, addText, m_displayOptions, m_filterOptions);
@@ -281,7 +290,7 @@ bool CExportManager::printKeyList(sword::ListKey* list, CSwordModuleInfo* module
     const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
     list->setPosition(sword::TOP);
     while (!list->popError() && !progressWasCancelled()) {
-        tree.append(new KeyTreeItem(QString::fromUtf8(list->getText()), module, settings));
+        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
         incProgress();
         list->increment();
     }

@@ -135,6 +135,22 @@ private slots:
                  QStringLiteral("John 3:16\nJohn 3:17\nRomans 5:8\n"));
     }
 
+    void keyListWhateverTheLocale() {
+        QTextCodec* locale = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        CSwordModuleInfo* lexicon = CPointers::backend()->findModuleByName(QStringLiteral("LmTestLex"));
+        QVERIFY(lexicon);
+        CExportManager manager(QString(), false, QString(), everything(), lines());
+        sword::ListKey list;
+        list << sword::SWKey(u8"Gen\u00E8se") << sword::SWKey("02316");
+        SaveAs answer(path("names.html"));
+        const bool saved = manager.saveKeyList(&list, lexicon, CExportManager::FormatHtml, false);
+        QTextCodec::setCodecForLocale(locale);
+        QVERIFY(saved);
+        const QString html = QString::fromUtf8(readBytes(path("names.html")));
+        QVERIFY2(html.contains(QStringLiteral("<span class=\"entryname\" dir=\"ltr\">Gen\u00E8se</span>")), qPrintable(html));
+    }
+
     void keyListOfSeveralWorks() {
         CExportManager manager(QString(), false, QString(), everything(), lines());
         CSwordVerseKey a(m_kjv);
