@@ -253,7 +253,7 @@ bool CExportManager::printByHyperlink(const QString& hyperlink, const CSwordBack
 
     CSwordModuleInfo* module = backend() ? backend()->findModuleByName(moduleName) : nullptr;
     if (!module)
-        return true; // nothing to print for a work that is not installed
+        return false; // a work that is not installed: nothing is printed
 
     CTextRendering::KeyTree tree;
     const ItemSettings settings = printSettings(displayOptions);
@@ -274,8 +274,9 @@ bool CExportManager::printByHyperlink(const QString& hyperlink, const CSwordBack
     } else {
         tree.append(new KeyTreeItem(keyName, module, settings));
     }
-    if (!tree.isEmpty())
-        print(tree, displayOptions, filterOptions);
+    if (tree.isEmpty())
+        return false;
+    print(tree, displayOptions, filterOptions);
     qDeleteAll(tree);
     return true;
 }

@@ -248,6 +248,17 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("G0025")), qPrintable(text)); // no Strong's numbers
     }
 
+    void linkToAWorkNotInstalled() {
+        const QString pdf = m_dir.filePath(QStringLiteral("none.pdf"));
+        Printing::CPrinter::setPdfOutputFile(pdf);
+        CExportManager manager(QString(), true, QString(), everything(), lines());
+        const bool printed = manager.printByHyperlink(QStringLiteral("sword://Bible/LmNoSuchWork/John 3:16"), lines(),
+                                                      everything());
+        Printing::CPrinter::setPdfOutputFile(QString());
+        QVERIFY(!printed);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     void printedPage() {
         using Item = Rendering::CTextRendering::KeyTreeItem;
         Printing::CPrinter printer(nullptr, lines(), everything());
