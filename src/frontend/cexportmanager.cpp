@@ -103,6 +103,44 @@ bool CExportManager::writeFile(const QString& fileName, const QString& text, For
     return util::tool::savePlainFile(fileName, text, false, codec);
 }
 
+CTextRendering::KeyTree CExportManager::listTree(sword::ListKey* list, CSwordModuleInfo* module, bool steps) {
+    CTextRendering::KeyTree tree;
+    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
+    list->setPosition(sword::TOP);
+    while (!list->popError() && !progressWasCancelled()) {
+        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
+        if (steps)
+            incProgress();
+        list->increment();
+    }
+    return tree;
+}
+
+CTextRendering::KeyTree CExportManager::keysTree(const QList<CSwordKey*>& keys) {
+    CTextRendering::KeyTree tree;
+    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
+    for (CSwordKey* key : keys) {
+        if (progressWasCancelled())
+            break;
+        if (key && key->module())
+            tree.append(new KeyTreeItem(key->key(), key->module(), settings));
+        incProgress();
+    }
+    return tree;
+}
+
+bool CExportManager::saveTree(const QString& fileName, CTextRendering::KeyTree& tree, Format format, bool addText) {
+    const std::unique_ptr<CTextRendering> render = makeRenderer(format, addText, m_displayOptions, m_filterOptions);
+    const QString text = render->renderKeyTree(tree);
+    qDeleteAll(tree);
+    tree.clear();
+    if (progressWasCancelled())
+        return false;
+    const bool written = writeFile(fileName, text, format);
+    closeProgressDialog();
+    return written;
+}
+
 bool CExportManager::saveKey(CSwordKey* key, Format format, bool addText) {
     if (!key || !key->module())
         return false;
@@ -125,23 +163,8 @@ bool CExportManager::saveKeyList(sword::ListKey* list, CSwordModuleInfo* module,
         return false;
 
     setProgressRange(list->getCount());
-    CTextRendering::KeyTree tree;
-    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
-    list->setPosition(sword::TOP);
-    while (!list->popError() && !progressWasCancelled()) {
-        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
-        incProgress();
-        list->increment();
-    }
-
-    const std::unique_ptr<CTextRendering> render = makeRenderer(format, addText, m_displayOptions, m_filterOptions);
-    const QString text = render->renderKeyTree(tree);
-    qDeleteAll(tree);
-    if (progressWasCancelled())
-        return false;
-    const bool written = writeFile(fileName, text, format);
-    closeProgressDialog();
-    return written;
+    CTextRendering::KeyTree tree = listTree(list, module, true);
+    return saveTree(fileName, tree, format, addText);
 }
 
 bool CExportManager::saveKeyList(QList<CSwordKey*>& keys, Format format, bool addText) {
@@ -152,24 +175,8 @@ bool CExportManager::saveKeyList(QList<CSwordKey*>& keys, Format format, bool ad
         return false;
 
     setProgressRange(keys.count());
-    CTextRendering::KeyTree tree;
-    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
-    for (CSwordKey* key : keys) {
-        if (progressWasCancelled())
-            break;
-        if (key && key->module())
-            tree.append(new KeyTreeItem(key->key(), key->module(), settings));
-        incProgress();
-    }
-
-    const std::unique_ptr<CTextRendering> render = makeRenderer(format, addText, m_displayOptions, m_filterOptions);
-    const QString text = render->renderKeyTree(tree);
-    qDeleteAll(tree);
-    if (progressWasCancelled())
-        return false;
-    const bool written = writeFile(fileName, text, format);
-    closeProgressDialog();
-    return written;
+    CTextRendering::KeyTree tree = keysTree(keys);
+    return saveTree(fileName, tree, format, addText);
 }
 
 bool CExportManager::copyKey(CSwordKey* key, Format format, bool addText) {
@@ -182,13 +189,7 @@ bool CExportManager::copyKey(CSwordKey* key, Format format, bool addText) {
 bool CExportManager::copyKeyList(sword::ListKey* list, CSwordModuleInfo* module, Format format, bool addText) {
     if (!list || !module || !list->getCount())
         return false;
-    CTextRendering::KeyTree tree;
-    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
-    list->setPosition(sword::TOP);
-    while (!list->popError() && !progressWasCancelled()) {
-        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
-        list->increment();
-    }
+    CTextRendering::KeyTree tree = listTree(list, module, false);
     const std::unique_ptr<CTextRendering> render = makeRenderer(format, addText, m_displayOptions, m_filterOptions);
     QApplication::clipboard()->setText(render->renderKeyTree(tree), QClipboard::Clipboard);
     qDeleteAll(tree);
@@ -198,15 +199,7 @@ bool CExportManager::copyKeyList(sword::ListKey* list, CSwordModuleInfo* module,
 bool CExportManager::copyKeyList(QList<CSwordKey*>& keys, Format format, bool addText) {
     if (keys.isEmpty())
         return false;
-    CTextRendering::KeyTree tree;
-    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
-    for (CSwordKey* key : keys) {
-        if (progressWasCancelled())
-            break;
-        if (key && key->module())
-            tree.append(new KeyTreeItem(key->key(), key->module(), settings));
-        incProgress();
-    }
+    CTextRendering::KeyTree tree = keysTree(keys);
     const std::unique_ptr<CTextRendering> render = makeRenderer(format, addText, m_displayOptions, m_filterOptions);
     QApplication::clipboard()->setText(render->renderKeyTree(tree), QClipboard::Clipboard);
     qDeleteAll(tree);
@@ -287,14 +280,7 @@ bool CExportManager::printKeyList(sword::ListKey* list, CSwordModuleInfo* module
     if (!list || !module || !list->getCount())
         return false;
     setProgressRange(list->getCount());
-    CTextRendering::KeyTree tree;
-    const ItemSettings settings(false, ItemSettings::KeyFaceVerseNumber);
-    list->setPosition(sword::TOP);
-    while (!list->popError() && !progressWasCancelled()) {
-        tree.append(new KeyTreeItem(entryText(list, module), module, settings));
-        incProgress();
-        list->increment();
-    }
+    CTextRendering::KeyTree tree = listTree(list, module, true);
     const bool cancelled = progressWasCancelled();
     if (!cancelled) {
         print(tree, displayOptions, filterOptions);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "backend/managers/cswordbackend.h"
+#include "backend/rendering/ctextrendering.h"
 #include "util/cpointers.h"
 
 class CSwordKey;
@@ -60,6 +61,12 @@ private:
     /** Renders the text of one key (or of a verse range) for saving or copying. */
     QString keyText(CSwordKey* key, Format format, bool addText);
     bool writeFile(const QString& fileName, const QString& text, Format format);
+    /** Items of a library key list of one work; steps the progress when asked to. */
+    Rendering::CTextRendering::KeyTree listTree(sword::ListKey* list, CSwordModuleInfo* module, bool steps);
+    /** Items of keys of their own works, stepping the progress. */
+    Rendering::CTextRendering::KeyTree keysTree(const QList<CSwordKey*>& keys);
+    /** Renders the tree, deletes its items and writes the text unless the progress was cancelled. */
+    bool saveTree(const QString& fileName, Rendering::CTextRendering::KeyTree& tree, Format format, bool addText);
 
     QString m_caption;
     QString m_progressLabel;
