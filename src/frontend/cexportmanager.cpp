@@ -141,6 +141,18 @@ bool CExportManager::saveTree(const QString& fileName, CTextRendering::KeyTree& 
     return written;
 }
 
+bool CExportManager::printTree(CTextRendering::KeyTree& tree, const CSwordBackend::DisplayOptions& displayOptions,
+                               const CSwordBackend::FilterOptions& filterOptions) {
+    const bool cancelled = progressWasCancelled();
+    if (!cancelled) {
+        print(tree, displayOptions, filterOptions);
+        closeProgressDialog();
+    }
+    qDeleteAll(tree);
+    tree.clear();
+    return !cancelled;
+}
+
 bool CExportManager::saveKey(CSwordKey* key, Format format, bool addText) {
     if (!key || !key->module())
         return false;
@@ -281,13 +293,7 @@ bool CExportManager::printKeyList(sword::ListKey* list, CSwordModuleInfo* module
         return false;
     setProgressRange(list->getCount());
     CTextRendering::KeyTree tree = listTree(list, module, true);
-    const bool cancelled = progressWasCancelled();
-    if (!cancelled) {
-        print(tree, displayOptions, filterOptions);
-        closeProgressDialog();
-    }
-    qDeleteAll(tree);
-    return !cancelled;
+    return printTree(tree, displayOptions, filterOptions);
 }
 
 bool CExportManager::printKeyList(const QStringList& keys, CSwordModuleInfo* module,
@@ -304,13 +310,7 @@ bool CExportManager::printKeyList(const QStringList& keys, CSwordModuleInfo* mod
         tree.append(new KeyTreeItem(key, module, settings));
         incProgress();
     }
-    const bool cancelled = progressWasCancelled();
-    if (!cancelled) {
-        print(tree, displayOptions, filterOptions);
-        closeProgressDialog();
-    }
-    qDeleteAll(tree);
-    return !cancelled;
+    return printTree(tree, displayOptions, filterOptions);
 }
 
 const QString CExportManager::filterString(Format format) {

@@ -67,6 +67,9 @@ private:
     Rendering::CTextRendering::KeyTree keysTree(const QList<CSwordKey*>& keys);
     /** Renders the tree, deletes its items and writes the text unless the progress was cancelled. */
     bool saveTree(const QString& fileName, Rendering::CTextRendering::KeyTree& tree, Format format, bool addText);
+    /** Prints the tree unless the progress was cancelled and deletes its items. */
+    bool printTree(Rendering::CTextRendering::KeyTree& tree, const CSwordBackend::DisplayOptions& displayOptions,
+                   const CSwordBackend::FilterOptions& filterOptions);
 
     QString m_caption;
     QString m_progressLabel;
