@@ -99,12 +99,7 @@ QString CPrinter::finishText(const QString& text, const KeyTree& tree) {
     const CLanguageMgr::Language* lang = modules.isEmpty() ? nullptr : modules.first()->language();
     settings.langAbbrev = (modules.count() == 1 && lang && lang->isValid()) ? lang->abbrev()
                                                                           : QStringLiteral("unknown");
-    if (modules.count() == 1)
-        settings.pageDirection = modules.first()->textDirection() == CSwordModuleInfo::RightToLeft
-                                     ? QStringLiteral("rtl")
-                                     : QStringLiteral("ltr");
-    else
-        settings.pageDirection = QString();
+    settings.pageDirection = pageDirection(modules);
 
     return CPointers::displayTemplateManager()->fillTemplate(CLMConfig::get(CLMConfig::displayStyle), text,
                                                              settings);

@@ -88,15 +88,17 @@ QString CDisplayRendering::finishText(const QString& text, const KeyTree& tree) 
     settings.modules = modules;
     if (modules.count() == 1 && lang && lang->isValid())
         settings.langAbbrev = lang->abbrev();
-    if (modules.count() == 1)
-        settings.pageDirection = modules.first()->textDirection() == CSwordModuleInfo::RightToLeft
-                                     ? QStringLiteral("rtl")
-                                     : QStringLiteral("ltr");
-    else
-        settings.pageDirection = QString();
+    settings.pageDirection = pageDirection(modules);
 
     return CPointers::displayTemplateManager()->fillTemplate(CLMConfig::get(CLMConfig::displayStyle), text,
                                                              settings);
+}
+
+QString CDisplayRendering::pageDirection(const QList<CSwordModuleInfo*>& modules) {
+    if (modules.count() != 1)
+        return QString();
+    return modules.first()->textDirection() == CSwordModuleInfo::RightToLeft ? QStringLiteral("rtl")
+                                                                             : QStringLiteral("ltr");
 }
 
 } // namespace Rendering

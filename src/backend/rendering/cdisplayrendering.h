@@ -21,6 +21,9 @@ public:
 protected:
     QString entryLink(const KeyTreeItem& item, CSwordModuleInfo* module) override;
     QString finishText(const QString& text, const KeyTree& tree) override;
+
+    /** "rtl" or "ltr" for a page of one work, empty for several works. */
+    static QString pageDirection(const QList<CSwordModuleInfo*>& modules);
 };
 
 } // namespace Rendering
