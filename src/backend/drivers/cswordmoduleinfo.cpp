@@ -255,17 +255,12 @@ bool CSwordModuleInfo::setHidden(bool hide) {
 
 // Entries ---------------------------------------------------------------------
 
-namespace {
-QByteArray encodeForWork(const CSwordModuleInfo* work, const QString& text) {
-    return work->isUnicode() ? text.toUtf8() : text.toLocal8Bit();
-}
-} // namespace
-
 void CSwordModuleInfo::write(CSwordKey* key, const QString& newText) {
     if (!m_module || !key)
         return;
     key->positionModuleKey(m_module->getKey());
-    const QByteArray text = encodeForWork(this, newText);
+    // Stored as UTF-8 whatever the locale: the entry is read back as UTF-8.
+    const QByteArray text = newText.toUtf8();
     m_module->setEntry(text.constData(), text.size());
 }
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 #include <encfiltmgr.h>
 #include <rawfiles.h>
@@ -62,6 +63,8 @@ private slots:
     void lexiconKeys();
     void treeKeysAndDepth();
     void writeAndDeleteMatchReading();
+    void notesRoundTripInAnyLocale_data();
+    void notesRoundTripInAnyLocale();
 
 private:
     CSwordModuleInfo* work(const char* name) {
@@ -93,10 +96,11 @@ void TestCSwordKeys::initTestCase() {
     QVERIFY(run("imp2vs", {"ot.imp", "-o", "modules/texts/rawtext/lmot/"}, lib));
     QDir().mkpath(lib + "/modules/lexdict/rawld/lmlinks");
     QVERIFY(run("imp2ld", {"lex.imp", "-o", "modules/lexdict/rawld/lmlinks/lmlinks"}, lib));
-    QDir().mkpath(lib + "/modules/comments/rawfiles/lmpersonal");
-    QCOMPARE(int(sword::RawFiles::createModule(
-                 QFile::encodeName(lib + "/modules/comments/rawfiles/lmpersonal/").constData())),
-             0);
+    for (const char* folder : {"lmpersonal", "lmpersonalu"}) {
+        const QString dir = lib + "/modules/comments/rawfiles/" + folder + "/";
+        QDir().mkpath(dir);
+        QCOMPARE(int(sword::RawFiles::createModule(QFile::encodeName(dir).constData())), 0);
+    }
     writeFile(lib + "/mods.d/lmnt.conf", "[LmNT]\nDataPath=./modules/texts/rawtext/lmnt/\nModDrv=RawText\n"
                                          "SourceType=Plain\nEncoding=UTF-8\n");
     writeFile(lib + "/mods.d/lmot.conf", "[LmOT]\nDataPath=./modules/texts/rawtext/lmot/\nModDrv=RawText\n"
@@ -106,11 +110,13 @@ void TestCSwordKeys::initTestCase() {
     // No Encoding: the library treats the work as Latin-1.
     writeFile(lib + "/mods.d/lmpersonal.conf",
               "[LmPersonal]\nDataPath=./modules/comments/rawfiles/lmpersonal/\nModDrv=RawFiles\n");
+    writeFile(lib + "/mods.d/lmpersonalu.conf", "[LmPersonalU]\nDataPath=./modules/comments/rawfiles/lmpersonalu/\n"
+                                                "ModDrv=RawFiles\nEncoding=UTF-8\n");
 
     m_backend.reset(new CSwordBackend());
     m_backend->initModules(CSwordBackend::OtherChange);
     m_backend->booknameLanguage("en_US");
-    for (const char* name : {"LmNT", "LmOT", "LmLinks", "LmPersonal", "LmTestBible", "engKJV2006eb"})
+    for (const char* name : {"LmNT", "LmOT", "LmLinks", "LmPersonal", "LmPersonalU", "LmTestBible", "engKJV2006eb"})
         QVERIFY2(work(name), name);
 }
 
@@ -402,6 +408,43 @@ void TestCSwordKeys::writeAndDeleteMatchReading() {
     QVERIFY(personal->deleteEntry(&key));
     QVERIFY(key.rawText().isEmpty());
     m_backend->booknameLanguage("en_US");
+}
+
+// A note comes back as written whatever the locale's codec, in a personal
+// commentary with and without a Unicode encoding.
+void TestCSwordKeys::notesRoundTripInAnyLocale_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("text");
+    const QString greeting = QString::fromUtf8("Grüße – 5 €");
+    const QString umlauts = QString::fromUtf8("Ärger über Öl, Maß");
+    for (const char* name : {"LmPersonal", "LmPersonalU"})
+        for (const char* codec : {"ISO-8859-1", "UTF-8"}) {
+            const QByteArray tag = QByteArray(name) + " " + codec;
+            QTest::newRow((tag + " greeting").constData()) << name << QByteArray(codec) << greeting;
+            QTest::newRow((tag + " umlauts").constData()) << name << QByteArray(codec) << umlauts;
+        }
+}
+
+void TestCSwordKeys::notesRoundTripInAnyLocale() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, text);
+    CSwordModuleInfo* personal = work(name.toUtf8().constData());
+    QVERIFY(personal && personal->isWritable());
+    QTextCodec* const before = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+    CSwordVerseKey key(personal);
+    QVERIFY(key.key(QStringLiteral("Philippians 4:4")));
+    personal->write(&key, text);
+    const QString raw = key.rawText();
+    QTextCodec::setCodecForLocale(before);
+    QCOMPARE(raw, text);
+    CSwordVerseKey again(personal);
+    QVERIFY(again.key(QStringLiteral("Philippians 4:4")));
+    QCOMPARE(again.rawText(), text);
+    QCOMPARE(again.strippedText(), text);
+    QVERIFY(personal->deleteEntry(&key));
 }
 
 QTEST_GUILESS_MAIN(TestCSwordKeys)
