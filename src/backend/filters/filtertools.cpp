@@ -396,6 +396,16 @@ CSwordModuleInfo* splitWorkPrefix(QString& ref) {
     return work;
 }
 
+const char* styleClass(const sword::SWBuf& style) {
+    static const char* const styles[] = {"bold", "illuminated", "italic", "line-through",
+                                         "normal", "small-caps", "underline", nullptr};
+    for (const char* const* s = styles; *s; ++s) {
+        if (style == *s)
+            return *s;
+    }
+    return nullptr;
+}
+
 QString keyText(const sword::BasicFilterUserData* userData) {
     return userData->key ? fromUtf8(userData->key->getText()) : QString();
 }

@@ -107,6 +107,9 @@ char passKeepingEnds(sword::SWBuf& text, sword::SWBuf*& slot, bool protect, Pass
 /// any: the prefix is split off ref. Returns null when there is none.
 CSwordModuleInfo* splitWorkPrefix(QString& ref);
 
+/// The class of a known text style (bold, italic, ...), null for others.
+const char* styleClass(const sword::SWBuf& style);
+
 /// The full text of the entry's key, as UTF-8.
 QString keyText(const sword::BasicFilterUserData* userData);
 

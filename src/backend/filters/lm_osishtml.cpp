@@ -69,16 +69,6 @@ void addAttribute(SWBuf& tag, const char* name, const QString& value) {
     tag += '"';
 }
 
-const char* styleClass(const SWBuf& type) {
-    static const char* const styles[] = {"bold", "illuminated", "italic", "line-through",
-                                         "normal", "small-caps", "underline", nullptr};
-    for (const char* const* s = styles; *s; ++s) {
-        if (type == *s)
-            return *s;
-    }
-    return nullptr;
-}
-
 struct Simple {
     const char* element;
     const char* open;

@@ -55,14 +55,7 @@ bool LM_TEIHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilte
         if (end) {
             buf += u->closer.close("hi");
         } else if (start) {
-            static const char* const styles[] = {"bold", "illuminated", "italic", "line-through",
-                                                 "normal", "small-caps", "underline", nullptr};
-            const SWBuf rend = attribute(tag, "rend");
-            const char* style = nullptr;
-            for (const char* const* s = styles; *s && !style; ++s) {
-                if (rend == *s)
-                    style = *s;
-            }
+            const char* style = styleClass(attribute(tag, "rend"));
             if (style) {
                 buf += "<span class=\"";
                 buf += style;
