@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <swbasicfilter.h>
@@ -434,7 +435,8 @@ void wordSpanPass(sword::SWBuf& text, bool gbf) {
     QString result;
     for (QString segment : segments) {
         QString bare = segment.trimmed();
-        bare.remove(QRegExp(QStringLiteral("[.,;:]")));
+        static const QRegularExpression punctuation(QStringLiteral("[.,;:]"));
+        bare.remove(punctuation);
         if (bare.startsWith(gbf ? QLatin1String("<W") : QLatin1String("<"))) {
             result += segment;
             continue;
