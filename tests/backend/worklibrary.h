@@ -5,6 +5,7 @@
 // another language, a cult work, names that sort by case, values with markup.
 
 #include "backend/managers/cswordbackend.h"
+#include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
 
@@ -57,13 +58,7 @@ inline CSwordBackend* load(QTemporaryDir& dir) {
     if (extra.open(QIODevice::WriteOnly))
         extra.write(extraConfs());
     extra.close();
-    testkit::useLibraries({lib});
-    if (!testkit::initDirectories())
-        return nullptr;
-    CSwordBackend* const backend = new CSwordBackend();
-    CPointers::setBackend(backend);
-    backend->initModules(CSwordBackend::OtherChange);
-    return backend;
+    return testkit::startBackend({lib});
 }
 
 } // namespace worklibrary

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "backend/managers/cswordbackend.h"
+#include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
 
@@ -29,15 +30,8 @@ inline QString extraLibrary() {
 }
 
 inline bool start() {
-    testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), extraLibrary()});
-    if (!testkit::initDirectories())
-        return false;
-    if (!CPointers::backend()) {
-        auto* backend = new CSwordBackend();
-        CPointers::setBackend(backend);
-        backend->initModules(CSwordBackend::OtherChange);
-    }
-    return true;
+    const QStringList libraries{testkit::fixtureLibrary(), testkit::systemLibrary(), extraLibrary()};
+    return CPointers::backend() || testkit::startBackend(libraries);
 }
 
 inline CSwordModuleInfo* work(const char* name) {

@@ -18,6 +18,7 @@
 #include "frontend/cexportmanager.h"
 #include "frontend/cprinter.h"
 #include "testkit/gui/modal.h"
+#include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
 
@@ -82,11 +83,8 @@ class TestExportManager : public QObject {
 
 private slots:
     void initTestCase() {
-        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
-        QVERIFY(testkit::initDirectories());
-        auto* backend = new CSwordBackend();
-        CPointers::setBackend(backend);
-        backend->initModules(CSwordBackend::OtherChange);
+        CSwordBackend* const backend = testkit::startBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        QVERIFY(backend);
         m_kjv = backend->findModuleByName(QStringLiteral("engKJV2006eb"));
         m_web = backend->findModuleByName(QStringLiteral("engWEB2015eb"));
         QVERIFY(m_kjv && m_web);

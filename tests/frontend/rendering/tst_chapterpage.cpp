@@ -12,6 +12,7 @@
 #include "backend/managers/cswordbackend.h"
 #include "backend/rendering/cchapterdisplay.h"
 #include "frontend/cprinter.h"
+#include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
 
@@ -101,11 +102,8 @@ class TestChapterPage : public QObject {
 
 private slots:
     void initTestCase() {
-        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
-        QVERIFY(testkit::initDirectories());
-        auto* backend = new CSwordBackend();
-        CPointers::setBackend(backend);
-        backend->initModules(CSwordBackend::OtherChange);
+        CSwordBackend* const backend = testkit::startBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        QVERIFY(backend);
         m_display.lineBreaks = 1;
         m_display.verseNumbers = 1;
         m_filters.headings = 1;
