@@ -51,6 +51,8 @@ bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
         sword::SWModule* mod = module();
         const bool oldSkip = mod->isSkipConsecutiveLinks();
         mod->setSkipConsecutiveLinks(true);
+        m_hasOT = 0;
+        m_hasNT = 0;
 
         // The first and last positions of a verse-keyed work are those of
         // its versification; when they hold no text, the nearest entry
@@ -63,17 +65,13 @@ bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
         key->positionFrom(*mod->getKey());
         if (key->getTestament() == 1)
             m_hasOT = 1;
-        else if (key->getTestament() == 2)
-            m_hasOT = 0;
 
         mod->setPosition(sword::BOTTOM);
         if (mod->getRawEntryBuf().length() == 0)
             mod->decrement();
         mod->popError();
         key->positionFrom(*mod->getKey());
-        if (key->getTestament() == 1)
-            m_hasNT = 0;
-        else if (key->getTestament() == 2)
+        if (key->getTestament() == 2)
             m_hasNT = 1;
 
         mod->setSkipConsecutiveLinks(oldSkip);
@@ -86,10 +84,7 @@ bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
 }
 
 void CSwordBibleModuleInfo::initBounds() {
-    if (m_hasOT == -1)
-        m_hasOT = hasTestament(OldTestament) ? 1 : 0;
-    if (m_hasNT == -1)
-        m_hasNT = hasTestament(NewTestament) ? 1 : 0;
+    hasTestament(OldTestament); // settles both testaments
     // The testaments and the versification never change for a work.
     if (m_boundsSet)
         return;
@@ -139,10 +134,7 @@ QStringList* CSwordBibleModuleInfo::books() {
     }
     if (!m_bookList) {
         m_bookList = new QStringList();
-        if (m_hasOT == -1)
-            m_hasOT = hasTestament(OldTestament) ? 1 : 0;
-        if (m_hasNT == -1)
-            m_hasNT = hasTestament(NewTestament) ? 1 : 0;
+        hasTestament(OldTestament); // settles both testaments
 
         int min = 1, max = 2;
         if (m_hasOT > 0 && m_hasNT > 0) {
