@@ -8,10 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSaveFile>
 #include <QtDebug>
 
-#include <cstdio>
 #include <swversion.h>
 
 namespace util {
@@ -26,8 +25,9 @@ bool replaceFileWithCopy(const QString& source, const QString& destination) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QTemporaryFile out(QFileInfo(destination).absolutePath() + QStringLiteral("/.import-XXXXXX"));
-    if (!out.open())
+    // Renamed into place on commit; dropped when the copy fails.
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(64 * 1024);
@@ -36,14 +36,8 @@ bool replaceFileWithCopy(const QString& source, const QString& destination) {
         if (out.write(chunk) != chunk.size())
             return false;
     }
-    if (in.error() != QFileDevice::NoError || !out.flush())
+    if (in.error() != QFileDevice::NoError || !out.commit())
         return false;
-    out.close();
-    // rename(2) replaces the old file in one step.
-    if (std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(destination).constData()) != 0)
-        return false;
-    out.setAutoRemove(false);
     QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
