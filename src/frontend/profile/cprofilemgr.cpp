@@ -58,6 +58,10 @@ CProfile* CProfileMgr::create(const QString& name) {
         delete p;
         return nullptr;
     }
+    // The replaced sessions wrote the same file.
+    for (int i = m_profiles.size() - 1; i >= 0; --i)
+        if (QDir::cleanPath(m_profiles.at(i)->filename()) == QDir::cleanPath(p->filename()))
+            delete m_profiles.takeAt(i);
     m_profiles.append(p);
     return p;
 }

@@ -418,6 +418,11 @@ void TestCProfile::createAsksBeforeReplacing() {
     QVERIFY(again);
     QCOMPARE(hookLog.calls, 3);
     QVERIFY(CProfile(again->filename()).load().isEmpty());
+    // Each replaced session leaves the list: one entry per file.
+    QCOMPARE(mgr.profiles().size(), 2);
+    QCOMPARE(mgr.profile(QStringLiteral("Study")), again);
+    QCOMPARE(mgr.profile(QStringLiteral("Study =#x")), same);
+    QCOMPARE(mgr.profile(QStringLiteral("Study_")), nullptr);
 }
 
 void TestCProfile::sessionNamedLikeAPathStaysInFolder() {
