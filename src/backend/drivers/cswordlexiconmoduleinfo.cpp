@@ -1,10 +1,10 @@
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
-#include "backend/keys/lmwalkguard.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextCodec>
 
 #include <swld.h>
@@ -124,13 +124,16 @@ QStringList* CSwordLexiconModuleInfo::entries() {
     mod->setPosition(sword::TOP);
     snap();
     mod->popError();
-    LmWalkGuard guard(QStringLiteral("entry list of ") + name());
+    // Entries may share a name: each name is listed once, and the walk ends
+    // with the library's error or the entry count, not at a repeated name.
+    QSet<QByteArray> listed;
     for (long n = 0; n < limit && !mod->popError(); ++n) {
-        const char* text = mod->getKeyText();
-        if (!guard.fresh(QByteArray(text)))
-            break;
-        m_entryList->append(isUnicode() ? QString::fromUtf8(text)
-                                        : CSwordKey::cp1252Codec()->toUnicode(text));
+        const QByteArray text(mod->getKeyText());
+        if (!listed.contains(text)) {
+            listed.insert(text);
+            m_entryList->append(isUnicode() ? QString::fromUtf8(text)
+                                            : CSwordKey::cp1252Codec()->toUnicode(text));
+        }
         mod->increment();
     }
     mod->setPosition(sword::TOP);
