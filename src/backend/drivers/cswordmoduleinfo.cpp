@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "backend/config/clmconfig.h"
 #include "backend/keys/cswordkey.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
@@ -409,7 +411,9 @@ void CSwordModuleInfo::buildIndex() {
         // and no phrase would match.
         m_backend->setOption(strongNumbers, 0);
         m_backend->setOption(morphTags, 0);
-        m_backend->setOption(footnotes, 1);
+        // Notes reach the index through the entry attributes as well; left in
+        // the plain text they would stand between the words of a phrase.
+        m_backend->setOption(footnotes, 0);
         m_backend->setOption(headings, 1);
         m_backend->setOption(morphSegmentation, 0);
         m_backend->setOption(scriptureReferences, 0);
@@ -476,11 +480,16 @@ void CSwordModuleInfo::buildIndex() {
         const sword::SWLD* ld = dynamic_cast<const sword::SWLD*>(m_module);
         const long limit = ld ? ld->getEntryCount() : -1;
         long visited = 0;
+        // Lexicon entries may share a name, so only the entry count bounds
+        // their walk; verse and tree walks stop once the key does not move.
         LmWalkGuard guard(QStringLiteral("index of ") + name());
         while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
-               && guard.fresh(m_module)) {
+               && (ld || guard.fresh(m_module))) {
             lucene::document::Document doc;
-            addField(doc, _T("key"), QString::fromUtf8(modKey->getText()), storedKey);
+            addField(doc, _T("key"),
+                     QString::fromUtf8(vk ? CSwordVerseKey::parseableText(*vk)
+                                          : QByteArray(modKey->getText())),
+                     storedKey);
             addField(doc, _T("content"), QString::fromUtf8(m_module->stripText()), tokenized);
 
             sword::AttributeTypeList& attrs = m_module->getEntryAttributes();
@@ -596,17 +605,24 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
             toWide(searchedText, wbuf), _T("content"), &analyzer));
         std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
 
-        const bool isVerseKeyed = dynamic_cast<sword::VerseKey*>(m_module->getKey()) != nullptr;
         const long count = static_cast<long>(hits->length());
+        // Entries of one name (lexicon entries of the same title) give one key.
+        QSet<QByteArray> seen;
         for (long i = 0; i < count; ++i) {
             lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
             const TCHAR* stored = doc.get(_T("key"));
             if (!stored)
                 continue;
             const QByteArray keyText = QString::fromWCharArray(stored).toUtf8();
+            if (seen.contains(keyText))
+                continue;
+            seen.insert(keyText);
             std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
-            if (isVerseKeyed)
-                swKey->setLocale("en_US");
+            if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
+                // The index holds introductions too: read their keys as such.
+                verse->setLocale("en_US");
+                verse->setIntros(true);
+            }
             swKey->setText(keyText.constData());
 
             if (scope.getCount() == 0) {
