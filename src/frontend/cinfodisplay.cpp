@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QRegularExpression>
+#include <QTextCodec>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -314,8 +315,12 @@ QString CInfoDisplay::getWordTranslation(const QString& data) {
     std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(module));
     if (!key)
         return QString();
+    // Only an exact entry, ignoring case: the library's key stands on the
+    // entry it found.
     key->key(data);
-    if (key->key().toUpper() != data.toUpper())
+    const char* settled = module->module()->getKeyText();
+    const QString found = module->isUnicode() ? QString::fromUtf8(settled) : CSwordKey::cp1252Codec()->toUnicode(settled);
+    if (found.toUpper() != data.toUpper())
         return QString();
     return QStringLiteral("<div class=\"translationinfo\" lang=\"%1\"><h3>%2: %3</h3><p>%4</p></div>")
         .arg(langOf(module), tr("Word lookup"), data.toHtmlEscaped(), key->renderedText(CSwordKey::NormalText));

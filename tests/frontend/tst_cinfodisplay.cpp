@@ -12,6 +12,7 @@
 #include "testkit/backend.h"
 
 using InfoDisplay::CInfoDisplay;
+Q_DECLARE_METATYPE(CInfoDisplay::ListInfoData)
 
 class TestInfoDisplay : public QObject {
     Q_OBJECT
@@ -75,8 +76,8 @@ private slots:
     void init() {
         CLMConfig::set(CLMConfig::standardBible, QStringLiteral("LmTestBible"));
         CLMConfig::set(CLMConfig::standardGreekLexicon, QStringLiteral("StrongsGreek"));
-        CLMConfig::set(CLMConfig::standardHebrewLexicon, QStringLiteral("StrongsHebrew"));
-        CLMConfig::set(CLMConfig::standardGreekMorphLexicon, QString());
+        CLMConfig::set(CLMConfig::standardHebrewLexicon, QString());
+        CLMConfig::set(CLMConfig::standardGreekMorphLexicon, QStringLiteral("LmTestLex"));
         CLMConfig::set(CLMConfig::standardHebrewMorphLexicon, QString());
         CLMConfig::set(CLMConfig::standardLexicon, QStringLiteral("LmTestLex"));
         m_panel->show();
@@ -98,8 +99,9 @@ private slots:
     // Hovering a footnote marker of the WEB shows the note's body.
     void webFootnoteShowsItsBody() {
         QVERIFY(showVerse("engWEB2015eb", "Genesis 1:1"));
-        QVERIFY(!m_display->mainFrame()->findFirstElement("[note]").isNull());
-        hover(QStringLiteral("[note]"));
+        const QString note = QStringLiteral("[note='engWEB2015eb/Gen 1:1/1']");
+        QVERIFY(!m_display->mainFrame()->findFirstElement(note).isNull());
+        hover(note);
         QTRY_VERIFY(panelText().contains(QLatin1String("(Elohim)")));
         QVERIFY(panelText().contains(QLatin1String("Footnote")));
     }
@@ -122,54 +124,60 @@ private slots:
     // Each item's block, in the order of the list; plain texts are escaped.
     void decodesItems_data() {
         QTest::addColumn<CInfoDisplay::ListInfoData>("items");
-        QTest::addColumn<QStringList>("expected"); // fragments, in page order
+        QTest::addColumn<QStringList>("expected"); // fragments of the page, in order
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QStringList>("texts"); // of the text the reader sees, in order
         using L = CInfoDisplay::ListInfoData;
         QTest::newRow("abbreviation escaped")
             << L{{CInfoDisplay::Abbreviation, "<i onclick=\"x()\">etc</i>"}}
-            << QStringList{"<h3>Abbreviation: text</h3>", "&lt;i onclick=\"x()\"&gt;etc&lt;/i&gt;"}
-            << QStringList{"<i onclick"};
+            << QStringList{"<h3>Abbreviation: text</h3>", "&lt;i onclick=&quot;x()&quot;&gt;etc&lt;/i&gt;"}
+            << QStringList{"<i onclick"} << QStringList();
         QTest::newRow("Hebrew then Greek, no Hebrew lexicon")
             << L{{CInfoDisplay::Strongs, "H430|G2316"}}
             << QStringList{"<div class=\"strongsinfo\" lang=\"en\"><h3>Strongs: H430</h3><p></p></div>",
-                           "Strongs: G2316", "supreme Divinity"}
-            << QStringList();
+                           "Strongs: G2316"}
+            << QStringList() << QStringList{"Strongs: H430", "Strongs: G2316", "supreme Divinity"};
         QTest::newRow("empty Strong's parts skipped")
             << L{{CInfoDisplay::Strongs, "|G25|"}}
-            << QStringList{"Strongs: G25", "to love"} << QStringList{"Strongs: </h3>"};
+            << QStringList{"Strongs: G25"} << QStringList{"Strongs: </h3>"} << QStringList{"to love"};
         QTest::newRow("Strong's text escaped")
             << L{{CInfoDisplay::Strongs, "G<b>25</b>"}} << QStringList{"Strongs: G&lt;b&gt;25&lt;/b&gt;"}
-            << QStringList{"<b>25"};
+            << QStringList{"<b>25"} << QStringList();
         QTest::newRow("morph with letter and digit: Greek morph lexicon")
-            << L{{CInfoDisplay::Morph, "G2316"}} << QStringList{"Morphology: G2316", "supreme Divinity"} << QStringList();
+            << L{{CInfoDisplay::Morph, "G2316"}} << QStringList{"Morphology: G2316"} << QStringList()
+            << QStringList{"supreme Divinity"};
         QTest::newRow("morph with a work prefix")
-            << L{{CInfoDisplay::Morph, "LmTestLex:02889||"}} << QStringList{"Morphology: 02889", "the world"}
-            << QStringList{"Morphology: </h3>"};
+            << L{{CInfoDisplay::Morph, "LmTestLex:02889||"}} << QStringList{"Morphology: 02889"}
+            << QStringList{"Morphology: </h3>"} << QStringList{"the world"};
         QTest::newRow("morph code escaped")
-            << L{{CInfoDisplay::Morph, "N-<NSF>"}} << QStringList{"Morphology: N-&lt;NSF&gt;"} << QStringList{"<NSF>"};
+            << L{{CInfoDisplay::Morph, "N-<NSF>"}} << QStringList{"Morphology: N-&lt;NSF&gt;"} << QStringList{"<NSF>"}
+            << QStringList();
         QTest::newRow("cross references, unknown work prefix: standard Bible")
             << L{{CInfoDisplay::CrossReference, "NoSuchWork:John 3:16; Genesis 1:1"}}
-            << QStringList{"crossrefinfo", "God so loved", "In the beginning"} << QStringList();
+            << QStringList{"crossrefinfo", "sword://Bible/LmTestBible/John 3:16", "sword://Bible/LmTestBible/Genesis 1:1"}
+            << QStringList() << QStringList{"Cross references", "God so loved", "In the beginning"};
         QTest::newRow("empty cross references")
             << L{{CInfoDisplay::CrossReference, ""}} << QStringList{"<div class=\"crossrefinfo\"><h3>Cross references</h3></div>"}
-            << QStringList();
+            << QStringList() << QStringList();
         QTest::newRow("word lookup")
             << L{{CInfoDisplay::WordTranslation, "02316"}, {CInfoDisplay::WordTranslation, "99999"}}
-            << QStringList{"Word lookup: 02316", "supreme Divinity"} << QStringList{"99999"};
+            << QStringList{"Word lookup: 02316"} << QStringList{"Word lookup: 99999"}
+            << QStringList{"supreme Divinity"};
         QTest::newRow("raw text and value 6 mixed")
             << L{{CInfoDisplay::Abbreviation, "one"}, {CInfoDisplay::WordGloss, "gloss"},
                  {CInfoDisplay::RawText, "<b id=\"raw\">two</b>"}, {CInfoDisplay::Abbreviation, "three"}}
-            << QStringList{"one", "<b id=\"raw\">two</b>", "three"} << QStringList{"gloss"};
+            << QStringList{"one", "<b id=\"raw\">two</b>", "three"} << QStringList{"gloss"} << QStringList();
         QTest::newRow("footnote of an unknown work")
             << L{{CInfoDisplay::Footnote, "NoSuchWork/John 3:16/1"}, {CInfoDisplay::Footnote, "two/parts"},
                  {CInfoDisplay::RawText, "end"}}
-            << QStringList{"end"} << QStringList{"footnoteinfo"};
+            << QStringList{"end"} << QStringList{"footnoteinfo"} << QStringList();
     }
 
     void decodesItems() {
         QFETCH(CInfoDisplay::ListInfoData, items);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
+        QFETCH(QStringList, texts);
         m_panel->setInfo(items);
         const QString source = panelPage()->getCurrentSource();
         int from = 0;
@@ -180,6 +188,13 @@ private slots:
         }
         for (const QString& fragment : absent)
             QVERIFY2(!source.contains(fragment), qPrintable(fragment));
+        const QString shown = panelText();
+        from = 0;
+        for (const QString& fragment : texts) {
+            const int at = shown.indexOf(fragment, from);
+            QVERIFY2(at >= 0, qPrintable(fragment + QStringLiteral(" in ") + shown));
+            from = at + fragment.size();
+        }
     }
 
     // Note bodies are the work's own markup: they go through its filter.

@@ -76,6 +76,7 @@ void LmHtmlJsObject::mouseMoveEvent(const QString& attributes, int x, int y, boo
     auto* drag = new QDrag(m_display->view());
     drag->setMimeData(mimedata);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+    drag->deleteLater();
 }
 
 void LmHtmlJsObject::mouseDownLeft(const QString& url, int X, int Y) {

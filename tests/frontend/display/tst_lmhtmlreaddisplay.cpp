@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QWebElement>
 #include <QWebFrame>
 
 #include "backend/config/clmconfig.h"
@@ -217,11 +218,18 @@ private slots:
         });
         js(QStringLiteral("lmHtmlJsObject.mouseDownLeft('%1', 10, 10)").arg(url));
         js(QStringLiteral("lmHtmlJsObject.mouseMoveEvent('', %1, %2, false)").arg(to.x()).arg(to.y()));
+        if (payload.isEmpty()) {
+            for (QDrag* d : m_display->view()->findChildren<QDrag*>()) {
+                if (auto* data = qobject_cast<LMMimeData*>(d->mimeData()))
+                    payload = QStringList{data->bookmark().module(), data->bookmark().key(), data->text()};
+                delete d;
+            }
+        }
         QTest::qWait(100);
         // while the press lasts, moves start no hover; after a drag they do
         js("lmHtmlJsObject.mouseMoveEvent('', 50, 50, false)");
         QCOMPARE(timer.count(), drag ? 1 : 0);
-        if (drag && !payload.isEmpty()) {
+        if (drag) {
             QCOMPARE(payload.mid(0, 2), (QStringList{"LmTestBible", "John 3:16"}));
             QVERIFY(payload.at(2).contains(QLatin1String("God so loved")));
         }
@@ -396,8 +404,11 @@ private slots:
             "  if (scripts[k].textContent.indexOf('lmHtmlJsObject') < 0) bad.push('SCRIPT ' + scripts[k].textContent);"
             "bad.join('; ')").toString();
         QVERIFY2(audit.isEmpty(), qPrintable(audit));
+        // at most pictures from the work's own folder
+        const QString folder = QFileInfo(module->config(CSwordModuleInfo::AbsoluteDataPath)).absolutePath();
         for (const QUrl& url : recorder->requests)
-            QVERIFY2(url.isLocalFile() && recorder->isAllowed(url), qPrintable(url.toString()));
+            QVERIFY2(url.isLocalFile() && QDir::cleanPath(url.toLocalFile()).startsWith(folder + QLatin1Char('/')),
+                     qPrintable(url.toString()));
     }
 
     // The page may neither destroy the bridge nor move it to another name.
