@@ -215,10 +215,10 @@ void Lumora::saveSettings() {
 }
 
 void Lumora::clearMdiToolBars() {
-    m_navToolBar->clear();
-    m_worksToolBar->clear();
-    m_toolsToolBar->clear();
-    m_formatToolBar->clear();
+    CDisplayWindow::clearToolBar(m_navToolBar);
+    CDisplayWindow::clearToolBar(m_worksToolBar);
+    CDisplayWindow::clearToolBar(m_toolsToolBar);
+    CDisplayWindow::clearToolBar(m_formatToolBar);
 }
 
 QStringList Lumora::helpText() {

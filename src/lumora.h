@@ -74,6 +74,15 @@ public slots:
     /// prints the help text and ends the process.
     void processCommandline();
 
+    /// Opens one read window on the works at the key; null when none was made.
+    CDisplayWindow* createReadDisplayWindow(QList<CSwordModuleInfo*> modules, const QString& key);
+    CDisplayWindow* createReadDisplayWindow(CSwordModuleInfo* module, const QString& key = QString());
+    /// Opens an editing window of that kind on the work.
+    CDisplayWindow* createWriteDisplayWindow(CSwordModuleInfo* module, const QString& key,
+                                             CDisplayWindow::WriteWindowType type);
+    CDisplayWindow* moduleEditPlain(CSwordModuleInfo* module);
+    CDisplayWindow* moduleEditHtml(CSwordModuleInfo* module);
+
     void searchInModule(CSwordModuleInfo* module);
     void moduleAbout(CSwordModuleInfo* module);
 

@@ -141,6 +141,8 @@ void Lumora::initActions() {
     connect(m_windowMapper, &QSignalMapper::mappedWidget, this, &Lumora::slotSetActiveSubWindow);
 
     m_openWorkAction = new LmOpenWorkAction(this);
+    connect(m_openWorkAction, qOverload<CSwordModuleInfo*>(&LmOpenWorkAction::triggered), this,
+            [this](CSwordModuleInfo* module) { createReadDisplayWindow(module); });
 
     m_quitAction = ac->action(QStringLiteral("quit"));
     connect(m_quitAction, &QAction::triggered, this, &Lumora::quit);
@@ -337,8 +339,16 @@ void Lumora::initToolbars() {
 }
 
 void Lumora::initConnections() {
+    connect(m_bookmarksPage, &CBookmarkIndex::createReadDisplayWindow, this,
+            qOverload<QList<CSwordModuleInfo*>, const QString&>(&Lumora::createReadDisplayWindow));
+    connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleOpenTriggered, this,
+            [this](CSwordModuleInfo* module) { createReadDisplayWindow(module); });
     connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleSearchTriggered, this,
             &Lumora::searchInModule);
+    connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleEditPlainTriggered, this,
+            &Lumora::moduleEditPlain);
+    connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleEditHtmlTriggered, this,
+            &Lumora::moduleEditHtml);
     connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleAboutTriggered, this,
             &Lumora::moduleAbout);
 }

@@ -6,6 +6,8 @@
 #include "backend/managers/cswordbackend.h"
 #include "frontend/bookshelfmanager/lmmodulemanagerdialog.h"
 #include "frontend/cmdiarea.h"
+#include "frontend/displaywindow/cdisplaywindowfactory.h"
+#include "frontend/displaywindow/creadwindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmmodulechooserbar.h"
 #include "frontend/lmaboutmoduledialog.h"
@@ -18,6 +20,7 @@
 #include "util/gui/dialogutil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QInputDialog>
@@ -419,31 +422,134 @@ void Lumora::restoreWorkspace() {
     loadProfile(m_profileMgr.startupProfile());
 }
 
-// Text windows are not built yet: nothing opens them, so there is none to
-// ask, reload, store or reopen.
+CDisplayWindow* Lumora::createReadDisplayWindow(QList<CSwordModuleInfo*> modules,
+                                                const QString& key) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    qDebug("Lumora::createReadDisplayWindow(QList<CSwordModuleInfo*> modules, const QString& key)");
+    CDisplayWindow* const window = CDisplayWindowFactory::createReadInstance(modules, m_mdi);
+    if (window != nullptr) {
+        window->init();
+        m_mdi->addSubWindow(window);
+        window->show();
+        window->lookupKey(key);
+    }
+    // Laid out and painted before the cursor returns.
+    QApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+    return window;
+}
+
+CDisplayWindow* Lumora::createReadDisplayWindow(CSwordModuleInfo* module, const QString& key) {
+    return createReadDisplayWindow(QList<CSwordModuleInfo*>{module}, key);
+}
+
+CDisplayWindow* Lumora::createWriteDisplayWindow(CSwordModuleInfo* module, const QString& key,
+                                                 CDisplayWindow::WriteWindowType type) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CDisplayWindow* const window =
+        CDisplayWindowFactory::createWriteInstance(QList<CSwordModuleInfo*>{module}, m_mdi, type);
+    if (window != nullptr) {
+        window->init();
+        const bool firstWindow = m_mdi->subWindowList().isEmpty();
+        m_mdi->addSubWindow(window);
+        if (firstWindow)
+            window->showMaximized();
+        else
+            window->show();
+        window->lookupKey(key);
+    }
+    QApplication::restoreOverrideCursor();
+    return window;
+}
+
+CDisplayWindow* Lumora::moduleEditPlain(CSwordModuleInfo* module) {
+    return createWriteDisplayWindow(module, QString(), CDisplayWindow::WriteWindowPlainText);
+}
+
+CDisplayWindow* Lumora::moduleEditHtml(CSwordModuleInfo* module) {
+    return createWriteDisplayWindow(module, QString(), CDisplayWindow::WriteWindowHtml);
+}
+
+namespace {
+
+/// The text windows of the area in the order asked for.
+QList<CDisplayWindow*> textWindows(const CMDIArea* mdi, QMdiArea::WindowOrder order) {
+    QList<CDisplayWindow*> windows;
+    for (QMdiSubWindow* const sub : mdi->subWindowList(order))
+        if (CDisplayWindow* const window = qobject_cast<CDisplayWindow*>(sub->widget()))
+            windows.append(window);
+    return windows;
+}
+
+} // namespace
+
 void Lumora::closeEvent(QCloseEvent* event) {
+    for (CDisplayWindow* const window : textWindows(m_mdi, QMdiArea::CreationOrder)) {
+        if (!window->queryClose()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }
 
-void Lumora::refreshDisplayWindows() {}
+void Lumora::refreshDisplayWindows() {
+    for (CDisplayWindow* const window : textWindows(m_mdi, QMdiArea::CreationOrder))
+        window->reload(CSwordBackend::OtherChange);
+}
 
 void Lumora::slotSearchModules() {
-    Search::CSearchDialog::openDialog(QList<CSwordModuleInfo*>(), QString());
+    QList<CSwordModuleInfo*> modules;
+    for (CDisplayWindow* const window : textWindows(m_mdi, QMdiArea::CreationOrder))
+        modules << window->modules();
+    Search::CSearchDialog::openDialog(modules, QString());
 }
 
 void Lumora::saveProfile(Profile::CProfile* profile) {
     if (profile == nullptr)
         return;
     storeProfileSettings(profile);
-    profile->save(QList<Profile::CProfileWindow*>());
+    QList<Profile::CProfileWindow*> records;
+    for (CDisplayWindow* const window : textWindows(m_mdi, QMdiArea::StackingOrder)) {
+        Profile::CProfileWindow* const record =
+            new Profile::CProfileWindow(CSwordModuleInfo::UnknownType);
+        window->storeProfileSettings(record);
+        records.append(record);
+    }
+    profile->save(records);
+    qDeleteAll(records);
 }
 
 void Lumora::loadProfile(Profile::CProfile* profile) {
     if (profile == nullptr)
         return;
-    profile->load();
+    const QList<Profile::CProfileWindow*> records = profile->load();
     m_mdi->setUpdatesEnabled(false);
     applyProfileSettings(profile);
+
+    CDisplayWindow* focusWindow = nullptr;
+    for (Profile::CProfileWindow* const record : records) {
+        QList<CSwordModuleInfo*> modules;
+        for (const QString& name : record->modules())
+            if (CSwordModuleInfo* const module = CPointers::backend()->findModuleByName(name))
+                modules.append(module);
+        if (modules.isEmpty())
+            continue;
+        CDisplayWindow* const window =
+            record->writeWindowType() < 1
+                ? createReadDisplayWindow(modules, record->key())
+                : createWriteDisplayWindow(
+                      modules.first(), record->key(),
+                      static_cast<CDisplayWindow::WriteWindowType>(record->writeWindowType()));
+        if (window == nullptr)
+            continue;
+        if (record->hasFocus())
+            focusWindow = window;
+        window->applyProfileSettings(record);
+    }
+
     m_mdi->setUpdatesEnabled(true);
     m_mdi->triggerWindowUpdate();
+    if (focusWindow != nullptr)
+        focusWindow->setFocus();
 }
