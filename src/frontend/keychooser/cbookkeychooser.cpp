@@ -6,6 +6,7 @@
 #include "backend/drivers/cswordbookmoduleinfo.h"
 #include "backend/keys/cswordtreekey.h"
 #include "backend/keys/lmwalkguard.h"
+#include "frontend/keychooser/ckccombobox.h"
 #include "frontend/keychooser/ckeychooserwidget.h"
 #include "frontend/keychooser/lmhistory.h"
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAction>
 #include <QComboBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,10 +11,13 @@
 #include "backend/managers/cswordbackend.h"
 #include "frontend/keychooser/cbookkeychooser.h"
 #include "frontend/keychooser/cbooktreechooser.h"
+#include "frontend/keychooser/ckccombobox.h"
 #include "frontend/keychooser/ckeychooserwidget.h"
 #include "frontend/keychooser/lmhistory.h"
 #include "testkit/backend.h"
 #include "testkit/testkit.h"
+
+Q_DECLARE_METATYPE(CSwordKey*)
 
 namespace {
 
@@ -168,9 +172,11 @@ private slots:
         QVERIFY(m);
         std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(m));
         LMHistory history(nullptr);
-        CBookKeyChooser chooser({m}, &history, k.get());
+        // the factory makes the level chooser for general books
+        std::unique_ptr<CKeyChooser> chooser(CKeyChooser::createInstance({m}, &history, k.get(), nullptr));
+        QVERIFY(qobject_cast<CBookKeyChooser*>(chooser.get()));
         const QList<CKeyChooserWidget*> w =
-            chooser.findChildren<CKeyChooserWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            chooser->findChildren<CKeyChooserWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(w.count(), count);
         for (CKeyChooserWidget* level : w)
             QCOMPARE(level->comboBox()->maximumWidth(), width);
