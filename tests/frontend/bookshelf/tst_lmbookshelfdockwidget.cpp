@@ -441,6 +441,14 @@ private slots:
         QVERIFY(chooser.isVisible());
         QCOMPARE(chooser.result(), 0);
 
+        // A double click does the same.
+        const QModelIndex tei = findRow(v->model(), "LmTestTEI");
+        v->scrollTo(tei);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(tei).center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(tei).center());
+        QTRY_COMPARE(chooser.findChildren<LMAboutModuleDialog*>().size(), 2);
+        QVERIFY(chooser.isVisible());
+
         auto* box = chooser.findChild<QDialogButtonBox*>();
         QCOMPARE(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
         box->button(QDialogButtonBox::Ok)->click();
