@@ -2,15 +2,25 @@
 #define LUMORA_FRONTEND_LMABOUTMODULEDIALOG_H
 
 #include <QDialog>
+#include <QPointer>
 
 class CSwordModuleInfo;
+class QDialogButtonBox;
+class QTextEdit;
 
-/// Shows the About text of one work; closes when the work is destroyed.
+/// Shows a work's About text, read-only. Closes when the work is destroyed.
 class LMAboutModuleDialog : public QDialog {
     Q_OBJECT
 public:
-    LMAboutModuleDialog(CSwordModuleInfo* module, QWidget* parent = nullptr,
-                        Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit LMAboutModuleDialog(CSwordModuleInfo* module, QWidget* parent = nullptr,
+                                 Qt::WindowFlags flags = Qt::WindowFlags());
+
+    void retranslateUi();
+
+private:
+    QPointer<CSwordModuleInfo> m_module;
+    QTextEdit* m_textEdit;
+    QDialogButtonBox* m_buttons;
 };
 
 #endif

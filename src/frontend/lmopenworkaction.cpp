@@ -1,41 +1,37 @@
 #include "frontend/lmopenworkaction.h"
 
-#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/bookshelfmodel/lmbookshelffiltermodel.h"
 #include "backend/managers/cswordbackend.h"
+#include "frontend/lmopenworkactionmenu.h"
 #include "util/cpointers.h"
 #include "util/directory.h"
 
-#include <QMenu>
-#include <QPointer>
-
-LmOpenWorkAction::LmOpenWorkAction(QObject* parent)
-    : QAction(parent), m_menu(new QMenu()) {
-    setText(tr("&Open work"));
-    setIcon(util::directory::getIcon(QStringLiteral("folder-open.svg")));
+LmOpenWorkAction::LmOpenWorkAction(QObject* parent) : QAction(parent), m_menu(new LmOpenWorkActionMenu) {
+    m_menu->setObjectName(QStringLiteral("openWorkMenu"));
+    if (CSwordBackend* backend = CPointers::backend())
+        m_menu->setSourceModel(backend->model());
     setMenu(m_menu);
-    connect(m_menu, &QMenu::aboutToShow, this, &LmOpenWorkAction::slotRebuildMenu);
-    slotRebuildMenu();
+    setIcon(util::directory::getIcon(QStringLiteral("folder-open.svg")));
+    retranslateUi();
+    slotModelChanged();
+
+    connect(m_menu, qOverload<CSwordModuleInfo*>(&LmOpenWorkActionMenu::triggered),
+            this, qOverload<CSwordModuleInfo*>(&LmOpenWorkAction::triggered));
+    QAbstractItemModel* model = m_menu->postFilterModel();
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LmOpenWorkAction::slotModelChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &LmOpenWorkAction::slotModelChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LmOpenWorkAction::slotModelChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &LmOpenWorkAction::slotModelChanged);
 }
 
 LmOpenWorkAction::~LmOpenWorkAction() {
     delete m_menu;
 }
 
-void LmOpenWorkAction::slotRebuildMenu() {
-    // Works are deleted and made again on every reload: entries keep names.
-    m_menu->clear();
-    const CSwordBackend* const backend = CPointers::backend();
-    if (backend == nullptr)
-        return;
-    for (CSwordModuleInfo* module : backend->moduleList()) {
-        if (module->isHidden())
-            continue;
-        QAction* const entry = m_menu->addAction(module->name());
-        entry->setData(module->name());
-        connect(entry, &QAction::triggered, this, [this, entry] {
-            if (const CSwordBackend* const b = CPointers::backend())
-                if (CSwordModuleInfo* const m = b->findModuleByName(entry->data().toString()))
-                    emit triggered(m);
-        });
-    }
+void LmOpenWorkAction::retranslateUi() {
+    setText(tr("&Open work"));
+}
+
+void LmOpenWorkAction::slotModelChanged() {
+    setEnabled(m_menu->postFilterModel()->rowCount() > 0);
 }

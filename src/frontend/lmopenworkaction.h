@@ -4,24 +4,27 @@
 #include <QAction>
 
 class CSwordModuleInfo;
-class QMenu;
+class LmOpenWorkActionMenu;
 
-/// The "Open work" action. Its menu lists the installed works by name, not
-/// yet grouped like the bookshelf dock.
+/// The main window's "Open work" action with its menu of works; enabled
+/// while the menu has an entry.
 class LmOpenWorkAction : public QAction {
     Q_OBJECT
 public:
     explicit LmOpenWorkAction(QObject* parent = nullptr);
     ~LmOpenWorkAction() override;
 
+    LmOpenWorkActionMenu* openWorkMenu() const { return m_menu; }
+    void retranslateUi();
+
 signals:
     void triggered(CSwordModuleInfo* module);
 
 private slots:
-    void slotRebuildMenu();
+    void slotModelChanged();
 
 private:
-    QMenu* m_menu;
+    LmOpenWorkActionMenu* m_menu;
 };
 
 #endif
