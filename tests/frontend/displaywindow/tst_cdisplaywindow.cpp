@@ -183,8 +183,11 @@ private slots:
 
     void init() {
         m_main = std::make_unique<Lumora>();
-        m_area = new CMDIArea(m_main.get());
-        m_main->setCentralWidget(m_area);
+        m_area = m_main->findChild<CMDIArea*>();
+        if (m_area == nullptr) {
+            m_area = new CMDIArea(m_main.get());
+            m_main->setCentralWidget(m_area);
+        }
         m_main->resize(900, 700);
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
