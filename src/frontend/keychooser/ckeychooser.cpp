@@ -1,6 +1,7 @@
 #include "frontend/keychooser/ckeychooser.h"
 
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "frontend/keychooser/cbookkeychooser.h"
 #include "frontend/keychooser/lmhistory.h"
 
 CKeyChooser::CKeyChooser(const QList<CSwordModuleInfo*>& /*modules*/, LMHistory* history,
@@ -16,9 +17,6 @@ CKeyChooser* CKeyChooser::createInstance(const QList<CSwordModuleInfo*>& modules
                                          CSwordKey* key, QWidget* parent) {
     if (modules.isEmpty() || modules.first() == nullptr)
         return nullptr;
-    Q_UNUSED(history);
-    Q_UNUSED(key);
-    Q_UNUSED(parent);
     switch (modules.first()->type()) {
     case CSwordModuleInfo::Bible:
     case CSwordModuleInfo::Commentary:
@@ -28,8 +26,7 @@ CKeyChooser* CKeyChooser::createInstance(const QList<CSwordModuleInfo*>& modules
         // the lexicon chooser is not built yet
         return nullptr;
     case CSwordModuleInfo::GenericBook:
-        // the book chooser is not built yet
-        return nullptr;
+        return new CBookKeyChooser(modules, history, key, parent);
     default:
         return nullptr;
     }
