@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <encfiltmgr.h>
 #include <rawfiles.h>
 #include <swmgr.h>
@@ -51,6 +55,7 @@ class TestCSwordKeys : public QObject {
 private slots:
     void initTestCase();
     void createInstance();
+    void assertionsStopMisuse();
     void bibleAnswers_data();
     void bibleAnswers();
     void verseMoves_data();
@@ -387,6 +392,22 @@ void TestCSwordKeys::treeKeysAndDepth() {
     QCOMPARE(key->module(&second), &second);
     QCOMPARE(key->key(), QString("/Part One"));
     QCOMPARE(key->module(&other), &second);
+}
+
+// The library is built with its assertions on: a key without a work that
+// is asked for its entry stops the program with an assertion.
+void TestCSwordKeys::assertionsStopMisuse() {
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        CSwordLDKey key(static_cast<CSwordModuleInfo*>(nullptr));
+        key.renderedText();
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGABRT);
 }
 
 // A crafted chain of nodes, each the only child of the one before, far
