@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -102,6 +103,9 @@ signals:
 
 protected:
     void addRenderFilters(sword::SWModule* module, sword::ConfigEntMap& section) override;
+    /// Reads the works of a further folder, unless that folder was read
+    /// already (a user's data path is often the home folder's own).
+    void augmentModules(const char* path, bool multiMod = false) override;
 
 private:
     void filterInit();
@@ -123,6 +127,7 @@ private:
 
     LmBookshelfModel m_dataModel;
     bool m_privateInstance = false;
+    QSet<QString> m_augmentedFolders;
 };
 
 Q_DECLARE_METATYPE(CSwordBackend::FilterOptions)

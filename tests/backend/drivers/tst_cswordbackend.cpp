@@ -34,6 +34,9 @@ public:
     CraftedLibrary() {
         QDir(m_dir.path()).mkpath("mods.d");
         QFile::link(testkit::fixtureLibrary() + "/modules", m_dir.path() + "/modules");
+        // The same Bible data behind folders whose names are one letter long.
+        QDir(m_dir.path()).mkpath("a/b");
+        QFile::link(testkit::fixtureLibrary() + "/modules/texts/ztext", m_dir.path() + "/a/b/z");
     }
     void add(const QString& name, const QString& driverAndPath, const QString& extra) {
         QFile f(m_dir.path() + "/mods.d/" + name.toLower() + ".conf");
@@ -69,6 +72,7 @@ private slots:
     void reloadPerReason_data();
     void reloadPerReason();
     void reloadFollowsFolders();
+    void homeFolderAsDataPathIsReadOnce();
     void lookupsAndTaking();
     void options();
     void booknameLanguage();
@@ -171,9 +175,9 @@ void TestCSwordBackend::configEntries_data() {
     QTest::newRow("absolute path collapsed, slash added")
         << "DataPath=./modules/./texts/ztext/./lmtestbible" << int(CSwordModuleInfo::AbsoluteDataPath)
         << "%LIB%/modules/texts/ztext/lmtestbible/" << -1;
-    QTest::newRow("one-letter folders kept") << "DataPath=./modules/texts/ztext/lmtestbible/"
+    QTest::newRow("one-letter folders kept") << "DataPath=./a/./b/z/lmtestbible/"
                                              << int(CSwordModuleInfo::AbsoluteDataPath)
-                                             << "%LIB%/modules/texts/ztext/lmtestbible/" << -1;
+                                             << "%LIB%/a/b/z/lmtestbible/" << -1;
     QTest::newRow("no version") << "" << int(CSwordModuleInfo::Version) << "1.0" << -1;
     QTest::newRow("no minimum version") << "" << int(CSwordModuleInfo::MinimumVersion) << "0.0" << -1;
     QTest::newRow("no display level") << "" << int(CSwordModuleInfo::DisplayLevel) << "1" << -1;
@@ -327,6 +331,37 @@ void TestCSwordBackend::reloadFollowsFolders() {
     QVERIFY(source.findModuleByName("LmTestBible"));
     QVERIFY(!source.findModuleByName("engKJV2006eb"));
     QCOMPARE(m_backend->model()->parent(), m_backend.get());
+}
+
+// SWORD's own tools write a sword.conf whose data path is ~/.sword itself,
+// the folder the library also adds to every configuration.
+void TestCSwordBackend::homeFolderAsDataPathIsReadOnce() {
+    const QString home = testkit::homeDir() + "/dataPathHome";
+    const QString sword = home + "/.sword";
+    QVERIFY(QDir().mkpath(sword + "/mods.d"));
+    QFile conf(sword + "/mods.d/lmhome.conf");
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QString("[LmHomeBible]\nDataPath=%1/modules/texts/ztext/lmtestbible/\nModDrv=zText\n"
+                       "SourceType=OSIS\nEncoding=UTF-8\nCompressType=ZIP\nBlockType=BOOK\n")
+                   .arg(testkit::fixtureLibrary())
+                   .toUtf8());
+    conf.close();
+    for (const QString& dataPath : {sword + "/", sword + "/./", home + "/../dataPathHome/.sword"}) {
+        QFile main(sword + "/sword.conf");
+        QVERIFY(main.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        main.write("[Install]\nDataPath=" + QFile::encodeName(dataPath) + "\n");
+        main.close();
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        CSwordBackend backend;
+        backend.initModules(CSwordBackend::OtherChange);
+        backend.reloadModules(CSwordBackend::PathChanged);
+        qputenv("HOME", oldHome);
+        QStringList names;
+        for (CSwordModuleInfo* work : backend.moduleList())
+            names << work->name();
+        QCOMPARE(names, QStringList{"LmHomeBible"});
+    }
 }
 
 void TestCSwordBackend::lookupsAndTaking() {
