@@ -73,6 +73,7 @@ private slots:
     void versionChangeOutdatesIndex();
     void damagedIndexAbortsSearch();
     void unsafeNameCannotBeIndexed();
+    void failedBuildLeavesNoFolder_data();
     void failedBuildLeavesNoFolder();
     void lexiconProgress();
     void buildKeepsBookNameLanguage();
@@ -293,18 +294,35 @@ void TestModuleIndex::unsafeNameCannotBeIndexed() {
     QCOMPARE(dotted->indexSize(), quint64(0));
 }
 
-void TestModuleIndex::failedBuildLeavesNoFolder() {
+void TestModuleIndex::failedBuildLeavesNoFolder_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<bool>("asFolder");
     // A file where the work's index folder would go: the build cannot start.
+    QTest::newRow("index folder") << "" << false;
+    // A folder where the settings file would go: the index is built but
+    // its settings cannot be written.
+    QTest::newRow("settings file") << "/lumora-index.conf" << true;
+}
+
+void TestModuleIndex::failedBuildLeavesNoFolder() {
+    QFETCH(QString, blocked);
+    QFETCH(bool, asFolder);
     CSwordModuleInfo* failing = work("LmFailing");
     const QString base = failing->getModuleBaseIndexLocation();
-    QFile blocker(base);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    if (asFolder) {
+        QVERIFY(QDir().mkpath(base + blocked));
+    } else {
+        QFile blocker(base + blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     QSignalSpy finished(failing, &CSwordModuleInfo::indexingFinished);
+    QSignalSpy changed(failing, &CSwordModuleInfo::hasIndexChanged);
     shownMessages.clear();
     failing->buildIndex();
     QCOMPARE(shownMessages, QStringList{"Indexing aborted"});
     QCOMPARE(finished.count(), 1);
+    for (const QList<QVariant>& args : changed)
+        QVERIFY(!args.at(0).toBool());
     QVERIFY(!QFileInfo(base).isDir());
     QVERIFY(!failing->hasIndex());
     QFile::remove(base);
