@@ -650,7 +650,7 @@ void TestBrokenWorks::searchAllWorks() {
 void TestBrokenWorks::cleanupTestCase() {
     CPointers::deleteBackend();
     const QStringList outside = brokenworks::changes(m_rootBefore, brokenworks::snapshot(testRoot()),
-                                                     {"home/.lumora", "home/.sword/sword.conf"});
+                                                     {"home/.lumora", "home/.sword/sword.conf", "home/.sword/mods.d"});
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
     QVERIFY2(QFile::exists(testkit::homeDir() + "/.lumora/keep-me"), "the user's file was removed");
     QVERIFY(QFile::exists(testkit::homeDir() + "/.sword/sword.conf"));

@@ -114,9 +114,14 @@ QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
 }
 
 QByteArray CSwordVerseKey::parseableRangeText(const sword::VerseKey& range) {
-    if (!range.isBoundSet() || range.getLowerBound().equals(range.getUpperBound()))
-        return parseableText(range.isBoundSet() ? range.getLowerBound() : range);
-    return parseableText(range.getLowerBound()) + '-' + parseableText(range.getUpperBound());
+    if (!range.isBoundSet())
+        return parseableText(range);
+    // The two bound accessors share one key: copy the lower bound first.
+    sword::VerseKey lower(range.getLowerBound());
+    const sword::VerseKey& upper = range.getUpperBound();
+    if (lower.getIndex() == upper.getIndex())
+        return parseableText(lower);
+    return parseableText(lower) + '-' + parseableText(upper);
 }
 
 CSwordVerseKey& CSwordVerseKey::operator=(const sword::VerseKey& k) {

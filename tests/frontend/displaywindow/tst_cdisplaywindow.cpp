@@ -5,6 +5,7 @@
 #include "frontend/display/cdisplay.h"
 #include "frontend/display/cdisplayconnections.h"
 #include "frontend/displaywindow/cdisplaywindowfactory.h"
+#include "frontend/display/creaddisplay.h"
 #include "frontend/displaywindow/creadwindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmdisplaysettingsbutton.h"
@@ -25,9 +26,10 @@
 
 namespace {
 
-class TestDisplay : public CDisplay {
+class TestDisplay : public CReadDisplay {
 public:
-    TestDisplay(CDisplayWindow* window, QWidget* parent) : CDisplay(window), m_view(new QTextEdit(parent)) {}
+    TestDisplay(CReadWindow* window, QWidget* parent) : CReadDisplay(window), m_view(new QTextEdit(parent)) {}
+    void moveToAnchor(const QString&) override {}
     QString text(TextType, TextPart) override { return m_text; }
     void setText(const QString& t) override { m_text = t; }
     bool hasSelection() override { return false; }
@@ -119,8 +121,7 @@ protected:
     void initConnections() override {
         log << "initConnections";
         connect(chooser, &CKeyChooser::keyChanged, this, &TestWindow::lookupSwordKey);
-        connect(display->connectionsProxy(), &CDisplayConnections::referenceClicked, this,
-                &CDisplayWindow::lookupModKey);
+        // Clicked references reach lookupModKey through the read window itself.
     }
     void setupPopupMenu() override { log << "setupPopupMenu"; }
     void setupMainWindowToolBars() override {
