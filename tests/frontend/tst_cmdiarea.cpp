@@ -11,9 +11,18 @@ namespace {
 
 class TestWindow : public CDisplayWindow {
 public:
-    explicit TestWindow(QWidget* parent = nullptr) : CDisplayWindow(parent) {}
-    void windowActivated() override { ++activations; }
+    TestWindow() : CDisplayWindow(QList<CSwordModuleInfo*>(), nullptr) {}
+    void storeProfileSettings(Profile::CProfileWindow*) override {}
+    void applyProfileSettings(Profile::CProfileWindow*) override {}
+    void setupMainWindowToolBars() override { ++activations; }
     int activations = 0;
+
+protected:
+    void initToolbars() override {}
+    void setupPopupMenu() override {}
+    void initConnections() override {}
+    void initView() override {}
+    void lookupSwordKey(CSwordKey*) override {}
 };
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "frontend/keychooser/ckeychooser.h"
+
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "frontend/keychooser/cbookkeychooser.h"
+#include "frontend/keychooser/lmhistory.h"
+
+CKeyChooser::CKeyChooser(const QList<CSwordModuleInfo*>& /*modules*/, LMHistory* history,
+                         CSwordKey* /*key*/, QWidget* parent)
+    : QWidget(parent), m_history(history) {
+    Q_ASSERT(history);
+    const bool ok = connect(history, SIGNAL(historyMoved(QString&)), this, SLOT(setKey(QString&)));
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+}
+
+CKeyChooser* CKeyChooser::createInstance(const QList<CSwordModuleInfo*>& modules, LMHistory* history,
+                                         CSwordKey* key, QWidget* parent) {
+    if (modules.isEmpty() || modules.first() == nullptr)
+        return nullptr;
+    switch (modules.first()->type()) {
+    case CSwordModuleInfo::Bible:
+    case CSwordModuleInfo::Commentary:
+        // the verse chooser is not built yet
+        return nullptr;
+    case CSwordModuleInfo::Lexicon:
+        // the lexicon chooser is not built yet
+        return nullptr;
+    case CSwordModuleInfo::GenericBook:
+        return new CBookKeyChooser(modules, history, key, parent);
+    default:
+        return nullptr;
+    }
+}
