@@ -87,8 +87,10 @@ int main(int argc, char* argv[]) {
 
     Lumora* mainWindow = new Lumora();
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    if (CLMConfig::get(CLMConfig::lumoraVersion) != QLatin1String(LUMORA_VERSION))
+    if (CLMConfig::get(CLMConfig::lumoraVersion) != QLatin1String(LUMORA_VERSION)) {
         CLMConfig::set(CLMConfig::lumoraVersion, QStringLiteral(LUMORA_VERSION));
+        mainWindow->saveConfigSettings();
+    }
     mainWindow->show();
     mainWindow->processCommandline();
 

@@ -1,6 +1,7 @@
 #include "frontend/cmdiarea.h"
 #include "frontend/displaywindow/cdisplaywindow.h"
 #include "lumora.h"
+#include "testkit/testkit.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +31,8 @@ protected:
 class TestCMDIArea : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -59,18 +62,28 @@ private:
     CMDIArea* m_area = nullptr;
 };
 
-void TestCMDIArea::init() {
+// One main window for the program, as in the real one; each test gets a fresh area.
+void TestCMDIArea::initTestCase() {
+    QVERIFY(testkit::initDirectories());
     m_main = new Lumora();
-    m_area = new CMDIArea(m_main);
-    m_area->setGeometry(0, 0, 800, 600);
     m_main->resize(900, 700);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
 }
 
-void TestCMDIArea::cleanup() {
+void TestCMDIArea::cleanupTestCase() {
     delete m_main;
     m_main = nullptr;
+}
+
+void TestCMDIArea::init() {
+    m_area = new CMDIArea(m_main);
+    m_area->setGeometry(0, 0, 800, 600);
+    m_area->show();
+}
+
+void TestCMDIArea::cleanup() {
+    delete m_area;
     m_area = nullptr;
 }
 
@@ -348,9 +361,7 @@ void TestCMDIArea::captionFollowsActiveWindow() {
 }
 
 void TestCMDIArea::lastClosedWindowEmptiesToolbars() {
-    QToolBar* const nav = new QToolBar(m_main);
-    nav->setObjectName(QStringLiteral("NavToolBar"));
-    m_main->addToolBar(nav);
+    QToolBar* const nav = m_main->navToolBar();
     QMdiSubWindow* const a = addWindow();
     QMdiSubWindow* const b = addWindow();
     nav->addAction(QStringLiteral("from window"));

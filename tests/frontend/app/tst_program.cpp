@@ -199,7 +199,7 @@ private slots:
     void mainWindowClosesAndDeletesItself() {
         auto* window = new Lumora();
         window->setAttribute(Qt::WA_DeleteOnClose);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora 2.72"));
         QVERIFY(!window->windowIcon().isNull());
         window->show();
         QPointer<Lumora> guard(window);

@@ -176,25 +176,27 @@ class TestCDisplayWindow : public QObject {
     }
 
 private slots:
+    // The main window starts the backend; one for the program, a fresh area per test.
     void initTestCase() {
-        QVERIFY(testkit::startBackend({testkit::fixtureLibrary()}));
-        QVERIFY(work("LmTestBible") && work("LmTestGBF") && work("LmTestThML") && work("LmTestLex"));
-    }
-
-    void init() {
+        testkit::useLibraries({testkit::fixtureLibrary()});
+        QVERIFY(testkit::initDirectories());
         m_main = std::make_unique<Lumora>();
-        m_area = m_main->findChild<CMDIArea*>();
-        if (m_area == nullptr) {
-            m_area = new CMDIArea(m_main.get());
-            m_main->setCentralWidget(m_area);
-        }
         m_main->resize(900, 700);
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        QVERIFY(work("LmTestBible") && work("LmTestGBF") && work("LmTestThML") && work("LmTestLex"));
+    }
+
+    void cleanupTestCase() { m_main.reset(); }
+
+    void init() {
+        m_area = new CMDIArea(m_main.get());
+        m_area->setGeometry(0, 0, 800, 600);
+        m_area->show();
     }
 
     void cleanup() {
-        m_main.reset();
+        delete m_area;
         m_area = nullptr;
         restoreWorks();
         CLMConfig::set(CLMConfig::showToolbarsInEachWindow, true);

@@ -1,0 +1,5 @@
+#include "frontend/mainindex/bookmarks/cbookmarkindex.h"
+
+CBookmarkIndex::CBookmarkIndex(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+}
