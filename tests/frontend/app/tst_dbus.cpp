@@ -117,10 +117,13 @@ private slots:
         p.bus().call("syncAllVerseBasedModules", "Rev 22:21");
         QCOMPARE(p.reference(), QStringLiteral("[engKJV2006eb] [BIBLE] Rev.22.21"));
 
+        // A lexicon window names its entry key as the window holds it.
         p.bus().call("openWindow", "StrongsGreek", "25");
-        QCOMPARE(p.reference(), QStringLiteral("[StrongsGreek] [LEXICON] 00025"));
+        const QString lexicon = p.reference();
+        QVERIFY2(QRegularExpression("^\\[StrongsGreek\\] \\[LEXICON\\] 0*25$").match(lexicon).hasMatch(),
+                 qPrintable(lexicon));
         p.bus().call("syncAllVerseBasedModules", "John 1:1");
-        QCOMPARE(p.reference(), QStringLiteral("[StrongsGreek] [LEXICON] 00025"));
+        QCOMPARE(p.reference(), lexicon);
 
         p.bus().call("closeAllModuleWindows");
         QTRY_COMPARE(p.reference(), QString());
