@@ -421,6 +421,19 @@ private slots:
     }
 
     void activationsLeaveOneSetOfWidgets() {
+        const auto countWidgets = [](int& choosers, int& buttons) {
+            choosers = buttons = 0;
+            for (QWidget* widget : QApplication::allWidgets()) {
+                choosers += qobject_cast<CKeyChooser*>(widget) != nullptr;
+                buttons += qobject_cast<LmDisplaySettingsButton*>(widget) != nullptr;
+            }
+        };
+        // the main window lives through all tests: start from empty toolbars
+        m_main->clearMdiToolBars();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int choosersBefore = 0;
+        int buttonsBefore = 0;
+        countWidgets(choosersBefore, buttonsBefore);
         TestWindow* const a = open({work("LmTestBible")}, "Genesis 1:1");
         TestWindow* const b = open({work("LmTestGBF"), work("LmTestThML")}, "Genesis 1:2");
         QMdiSubWindow* const subA = qobject_cast<QMdiSubWindow*>(a->parentWidget());
@@ -435,12 +448,9 @@ private slots:
         // count every widget alive: the two windows' choosers and one set borrowed.
         int choosers = 0;
         int buttons = 0;
-        for (QWidget* widget : QApplication::allWidgets()) {
-            choosers += qobject_cast<CKeyChooser*>(widget) != nullptr;
-            buttons += qobject_cast<LmDisplaySettingsButton*>(widget) != nullptr;
-        }
-        QCOMPARE(choosers, 3);
-        QCOMPARE(buttons, 1);
+        countWidgets(choosers, buttons);
+        QCOMPARE(choosers - choosersBefore, 3);
+        QCOMPARE(buttons - buttonsBefore, 1);
         QCOMPARE(m_main->navToolBar()->findChildren<QWidgetAction*>().size(), 1);
         QCOMPARE(m_main->navToolBar()->actions().size(), 3);
         QCOMPARE(m_main->toolsToolBar()->actions().size(), 1);
