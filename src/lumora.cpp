@@ -246,8 +246,3 @@ void Lumora::processCommandline() {
         }
     }
 }
-
-// The debug window is not built yet; its action toggles nothing.
-void Lumora::slotShowDebugWindow(bool) {}
-
-void Lumora::deleteDebugWindow() {}

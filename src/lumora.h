@@ -142,6 +142,8 @@ protected:
 
 private slots:
     void slotShowDebugWindow(bool show);
+    void slotDebugWindowClosing();
+    void slotDebugTimeout();
 
 private:
     void initBackends();

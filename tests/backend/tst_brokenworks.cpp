@@ -109,6 +109,14 @@ private:
     std::thread m_thread;
 };
 
+QStringList loadWarnings;
+QtMessageHandler previousHandler = nullptr;
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg)
+        loadWarnings << text;
+    previousHandler(type, context, text);
+}
+
 } // namespace
 
 class TestBrokenWorks : public QObject {
@@ -126,6 +134,8 @@ private slots:
     void workCheck();
     void walkGuard();
     void listing();
+    void leftOutWithWarnings_data();
+    void leftOutWithWarnings();
     void unsafeNamesStayInTheirFolders();
     void configurationIsInert();
     void soundTextReads_data();
@@ -183,11 +193,17 @@ void TestBrokenWorks::initTestCase() {
 
     // The backend loads both libraries under the time limit.
     QVERIFY(testkit::initDirectories());
+    previousHandler = qInstallMessageHandler(collectWarnings);
+    QElapsedTimer loading;
+    loading.start();
     step("load the library", [&] {
         m_backend = new CSwordBackend();
         CPointers::setBackend(m_backend);
         m_backend->initModules(CSwordBackend::OtherChange);
     });
+    const qint64 loadMs = loading.elapsed();
+    qInstallMessageHandler(previousHandler);
+    QVERIFY2(loadMs < 5000, qPrintable(QString::number(loadMs)));
     QVERIFY(!m_backend->moduleList().isEmpty());
     m_displayOptions.lineBreaks = m_displayOptions.verseNumbers = 1;
     m_filterOptions.footnotes = m_filterOptions.strongNumbers = m_filterOptions.headings = 1;
@@ -375,6 +391,30 @@ void TestBrokenWorks::listing() {
     QVERIFY2(description.contains(QString::fromUtf8("f\u00fcr Caf\u00e9")), qPrintable(description));
 }
 
+void TestBrokenWorks::leftOutWithWarnings_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown driver") << "LmBadDriver" << "its driver \"NoSuchDriver\" is unknown";
+    QTest::newRow("no driver") << "LmBadNoDriver" << "it names no driver";
+    QTest::newRow("climbing data path") << "LmBadClimb" << "its DataPath leads out of the library";
+    QTest::newRow("book cut in a name") << "LmBadCutBook" << "a node of the tree is cut short";
+    QTest::newRow("parent loop") << "LmBadLoopParent" << "the tree of the book loops";
+    QTest::newRow("link circle") << "LmBadLinks" << "entries of the lexicon link to each other in a circle";
+    QTest::newRow("huge raw verse") << "LmBadHugeVerse" << "an entry claims a length of 4026531840 bytes";
+    QTest::newRow("huge verse in a block") << "LmBadHugeZVerse" << "an entry claims a length of 4026531840 bytes";
+    QTest::newRow("huge lexicon entry") << "LmBadHugeLex" << "an entry claims a length of 4026531840 bytes";
+    QTest::newRow("huge book text") << "LmBadHugeBook" << "an entry claims a length of 4026531840 bytes";
+    QTest::newRow("huge block") << "LmBadHugeBlock" << "a compressed block claims a length of 4026531840 bytes";
+}
+
+void TestBrokenWorks::leftOutWithWarnings() {
+    QFETCH(QString, work);
+    QFETCH(QString, reason);
+    QVERIFY(!m_backend->findModuleByName(work));
+    const QString warning = QStringLiteral("The work \"%1\" is left out: %2").arg(work, reason);
+    QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
+}
+
 void TestBrokenWorks::configurationIsInert() {
     QVERIFY(m_backend);
     for (CSwordModuleInfo* w : m_backend->moduleList()) {
@@ -402,6 +442,7 @@ void TestBrokenWorks::soundTextReads_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("fixture Bible") << "LmTestBible" << "John 3:16" << "loved";
     QTest::newRow("zText over commentary data") << "LmBadLiar" << "John 3:16" << "loved the world";
+    QTest::newRow("zText4 over zText data") << "LmBadLiar4" << "John 3:16" << "loved the world";
     QTest::newRow("hostile OSIS") << "LmBadScript" << "Genesis 1:1" << "created";
     QTest::newRow("Windows-1252") << "LmBadLatin1" << "Genesis 1:1" << QString::fromUtf8("caf\u00e9");
     QTest::newRow("Windows-1252 quotes") << "LmBadLatin1" << "Genesis 1:1" << QString::fromUtf8("\u201cGod\u201d");

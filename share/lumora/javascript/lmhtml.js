@@ -95,6 +95,8 @@
 
     bridge.setDocumentEditable.connect(function () {
         document.body.contentEditable = "true";
+        // the program's selection moves start from a caret in the page
+        document.body.focus();
     });
 
     bridge.setDocumentNotEditable.connect(function () {

@@ -4,18 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QVector>
 
-#include <memory>
+#include <functional>
 #include <swmodule.h>
-#include <treekeyidx.h>
+#include <sys/stat.h>
 
 namespace {
 
-// Limits far beyond any real work; they only keep the checks finite.
-constexpr int maxNodes = 4000000;
-constexpr int maxDepth = 100000;
+// Far beyond any real work; they only keep the checks finite.
+constexpr qint64 maxNodes = 10000000;
+constexpr qint64 maxTreeData = qint64(128) << 20;
+constexpr qint64 chunkRecords = 65536;
 
 quint32 readLe(const char* p, int bytes) {
     quint32 v = 0;
@@ -24,56 +27,281 @@ quint32 readLe(const char* p, int bytes) {
     return v;
 }
 
+qint64 fileSize(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+// Calls f(record) for every whole record of the file, a chunk at a time;
+// stops early when f returns false. False when the file cannot be read.
+bool forEachRecord(const QString& path, int width,
+                   const std::function<bool(const char*)>& f) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (;;) {
+        const QByteArray chunk = file.read(chunkRecords * width);
+        const int n = chunk.size() / width;
+        for (int i = 0; i < n; ++i)
+            if (!f(chunk.constData() + i * width))
+                return true;
+        if (chunk.size() < chunkRecords * width)
+            return true;
+    }
+}
+
+// Longer than the data it is read from could give and than any real entry.
+bool absurd(quint64 length, qint64 dataSize, quint64 cap = LmWorkCheck::maxEntryLength) {
+    return length > cap && length > quint64(qMax<qint64>(dataSize, 0));
+}
+
+QString tooLong(quint64 length) {
+    return QStringLiteral("an entry claims a length of %1 bytes").arg(length);
+}
+
+// Raw verse data: testament index "ot.vss"/"nt.vss" (offset, size) over the
+// data files "ot"/"nt". Only a size larger than the whole data file is
+// refused: a shorter entry past the end reads as empty.
+QString rawVerseProblem(const QString& folder, int sizeBytes) {
+    for (const char* t : {"ot", "nt"}) {
+        const qint64 data = fileSize(folder + QLatin1String(t));
+        QString problem;
+        forEachRecord(folder + QLatin1String(t) + QLatin1String(".vss"), 4 + sizeBytes,
+                      [&](const char* p) {
+                          const quint64 size = readLe(p + 4, sizeBytes);
+                          if (absurd(size, data))
+                              problem = tooLong(size);
+                          return problem.isEmpty();
+                      });
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+// Compressed verse data: blocks "ot.bzs" (offset, compressed and inflated
+// size) into "ot.bzz", verses "ot.bzv" (block, start, size).
+QString zVerseProblem(const QString& folder, int sizeBytes) {
+    for (const char* t : {"ot", "nt"}) {
+        const QString base = folder + QLatin1String(t);
+        const qint64 data = fileSize(base + QLatin1String(".bzz"));
+        QString problem;
+        forEachRecord(base + QLatin1String(".bzs"), 12, [&](const char* p) {
+            const quint64 compressed = readLe(p + 4, 4);
+            const quint64 inflated = readLe(p + 8, 4);
+            if (absurd(compressed, data, LmWorkCheck::maxCompressedLength))
+                problem = QStringLiteral("a compressed block claims a length of %1 bytes").arg(compressed);
+            else if (inflated > LmWorkCheck::maxEntryLength)
+                problem = QStringLiteral("a compressed block claims to hold %1 bytes").arg(inflated);
+            return problem.isEmpty();
+        });
+        const int width = LmWorkCheck::verseIndexSizeBytes(base + QLatin1String(".bzv"), sizeBytes);
+        if (problem.isEmpty())
+            forEachRecord(base + QLatin1String(".bzv"), 8 + width, [&](const char* p) {
+                const quint64 size = readLe(p + 8, width);
+                if (size > LmWorkCheck::maxEntryLength)
+                    problem = tooLong(size);
+                return problem.isEmpty();
+            });
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+// An index of (offset, size) records into a data file.
+QString indexProblem(const QString& index, const QString& data, int sizeBytes, quint64 cap) {
+    const qint64 dataSize = fileSize(data);
+    QString problem;
+    forEachRecord(index, 4 + sizeBytes, [&](const char* p) {
+        const quint64 size = readLe(p + 4, sizeBytes);
+        if (absurd(size, dataSize, cap))
+            problem = tooLong(size);
+        return problem.isEmpty();
+    });
+    return problem;
+}
+
+QString lexiconProblem(const QString& stem, const QString& driver) {
+    if (driver == QLatin1String("rawld") || driver == QLatin1String("rawld4")) {
+        const int sizeBytes = driver == QLatin1String("rawld4") ? 4 : 2;
+        const QString problem = indexProblem(stem + QLatin1String(".idx"), stem + QLatin1String(".dat"),
+                                             sizeBytes, LmWorkCheck::maxEntryLength);
+        if (!problem.isEmpty())
+            return problem;
+        if (LmWorkCheck::lexiconLinksLoop(stem, sizeBytes))
+            return QStringLiteral("entries of the lexicon link to each other in a circle");
+        return QString();
+    }
+    // zLD: keys in stem.idx/.dat, compressed blocks in stem.zdx/.zdt.
+    QString problem = indexProblem(stem + QLatin1String(".idx"), stem + QLatin1String(".dat"), 4,
+                                   LmWorkCheck::maxEntryLength);
+    if (problem.isEmpty())
+        problem = indexProblem(stem + QLatin1String(".zdx"), stem + QLatin1String(".zdt"), 4,
+                               LmWorkCheck::maxCompressedLength);
+    return problem;
+}
+
+// The files a verdict depends on, with their sizes and times.
+QByteArray filesStamp(const QString& driver, const QString& folder, const QString& stem) {
+    QStringList files;
+    if (driver == QLatin1String("rawgenbook"))
+        files << stem + ".idx" << stem + ".dat" << stem + ".bdt";
+    else if (driver.endsWith(QLatin1String("ld")) || driver.endsWith(QLatin1String("ld4")))
+        files << stem + ".idx" << stem + ".dat" << stem + ".zdx" << stem + ".zdt";
+    else
+        for (const char* t : {"ot", "nt"})
+            files << folder + t << folder + t + ".vss" << folder + t + ".bzs" << folder + t + ".bzv"
+                  << folder + t + ".bzz";
+    QByteArray stamp = driver.toUtf8();
+    for (const QString& f : files) {
+        struct stat st;
+        const QByteArray name = QFile::encodeName(f);
+        stamp += '\n' + name;
+        if (::stat(name.constData(), &st) == 0)
+            stamp += ' ' + QByteArray::number(qlonglong(st.st_size)) + ' '
+                     + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+                     + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' '
+                     + QByteArray::number(qulonglong(st.st_ino));
+    }
+    return stamp;
+}
+
+QMutex verdictsLock;
+QHash<QByteArray, QString>& verdicts() {
+    static QHash<QByteArray, QString> v;
+    return v;
+}
+
 } // namespace
 
 QString LmWorkCheck::problem(sword::SWModule* module) {
     if (!module)
         return QString();
-    const QByteArray driver = QByteArray(module->getConfigEntry("ModDrv")).trimmed();
-    if (driver == "RawGenBook") {
-        std::unique_ptr<sword::SWKey> key(module->createKey());
-        auto* tree = dynamic_cast<sword::TreeKeyIdx*>(key.get());
-        if (tree && treeParentsLoop(*tree))
-            return QStringLiteral("the tree of the book loops");
-    } else if (driver == "RawLD" || driver == "RawLD4") {
-        const QString folder = QString::fromUtf8(module->getConfigEntry("AbsoluteDataPath"));
-        const QString stem = QFileInfo(QString::fromUtf8(module->getConfigEntry("DataPath"))).fileName();
-        if (!folder.isEmpty() && !stem.isEmpty()
-            && lexiconLinksLoop(folder + QLatin1Char('/') + stem, driver == "RawLD4" ? 4 : 2))
-            return QStringLiteral("entries of the lexicon link to each other in a circle");
+    const QString driver = QString::fromUtf8(module->getConfigEntry("ModDrv")).trimmed().toLower();
+    QString folder = QString::fromLocal8Bit(module->getConfigEntry("AbsoluteDataPath"));
+    const QString stem = QFileInfo(QString::fromLocal8Bit(module->getConfigEntry("DataPath"))).fileName();
+    if (folder.isEmpty())
+        return QString();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+
+    const QByteArray stamp = filesStamp(driver, folder, folder + stem);
+    {
+        QMutexLocker lock(&verdictsLock);
+        auto it = verdicts().constFind(stamp);
+        if (it != verdicts().constEnd())
+            return *it;
     }
+    const QString verdict = filesProblem(driver, folder, stem);
+    QMutexLocker lock(&verdictsLock);
+    verdicts().insert(stamp, verdict);
+    return verdict;
+}
+
+QString LmWorkCheck::filesProblem(const QString& driverName, const QString& folderName, const QString& stem) {
+    const QString driver = driverName.toLower();
+    QString folder = folderName;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (driver == QLatin1String("rawgenbook"))
+        return treeProblem(folder + stem);
+    if (driver == QLatin1String("rawld") || driver == QLatin1String("rawld4")
+        || driver == QLatin1String("zld"))
+        return lexiconProblem(folder + stem, driver);
+    if (driver == QLatin1String("rawtext4") || driver == QLatin1String("rawcom4"))
+        return rawVerseProblem(folder, 4);
+    if (driver == QLatin1String("ztext") || driver == QLatin1String("zcom"))
+        return zVerseProblem(folder, 2);
+    if (driver == QLatin1String("ztext4") || driver == QLatin1String("zcom4"))
+        return zVerseProblem(folder, 4);
     return QString();
 }
 
-bool LmWorkCheck::treeParentsLoop(sword::TreeKeyIdx& tree) {
-    // Walk the nodes in the order of the index file (the library steps by
-    // offset, whatever the links say) and climb from each to the root.
-    QSet<unsigned long> sound; // nodes whose chain is known to reach the root
-    sword::TreeKeyIdx up(tree);
-    tree.root();
-    tree.popError();
-    for (int n = 0; n < maxNodes; ++n) {
-        const unsigned long start = tree.getOffset();
-        up.setOffset(start);
-        QVector<unsigned long> chain;
-        QSet<unsigned long> seen;
-        unsigned long at = start;
-        while (!sound.contains(at)) {
-            if (seen.contains(at) || chain.size() > maxDepth)
-                return true;
-            seen.insert(at);
-            chain.append(at);
-            if (!up.parent())
-                break;
-            at = up.getOffset();
+int LmWorkCheck::verseIndexSizeBytes(const QString& bzv, int claimed) {
+    const qint64 size = fileSize(bzv);
+    if (size <= 0)
+        return claimed;
+    if (claimed == 4 && size % 12 != 0 && size % 10 == 0)
+        return 2;
+    if (claimed == 2 && size % 10 != 0 && size % 12 == 0)
+        return 4;
+    return claimed;
+}
+
+QString LmWorkCheck::treeProblem(const QString& stem) {
+    // A node in stem.dat: parent, next sibling and first child (offsets into
+    // stem.idx, negative for none), the name up to a zero byte, the length of
+    // the user data (16 bit) and the user data (offset and size in stem.bdt).
+    // stem.idx holds the stem.dat offset of node i at 4 * i.
+    QFile idx(stem + QLatin1String(".idx"));
+    QFile dat(stem + QLatin1String(".dat"));
+    if (!idx.open(QIODevice::ReadOnly) || !dat.open(QIODevice::ReadOnly))
+        return QString(); // the library reads nothing either
+    const qint64 bdtSize = qMax<qint64>(fileSize(stem + QLatin1String(".bdt")), 0);
+    if (idx.size() % 4 != 0)
+        return QStringLiteral("the tree index is cut short");
+    const qint64 count = idx.size() / 4;
+    if (count > maxNodes || dat.size() > maxTreeData)
+        return QStringLiteral("the tree is larger than any book");
+    const QByteArray offsets = idx.readAll();
+    const QByteArray nodes = dat.readAll(); // at most a few bytes per node of a real book
+    if (offsets.size() != idx.size() || nodes.size() != dat.size())
+        return QStringLiteral("the tree cannot be read");
+
+    QVector<qint32> parent(int(count), -1);
+    auto link = [count](quint32 v, qint32* node) {
+        const qint32 s = static_cast<qint32>(v);
+        if (s < 0) {
+            *node = -1;
+            return true;
         }
-        for (unsigned long o : chain)
-            sound.insert(o);
-        tree.increment(1);
-        if (tree.popError() || tree.getOffset() <= start)
-            break;
+        if (s % 4 != 0 || s / 4 >= count)
+            return false;
+        *node = s / 4;
+        return true;
+    };
+    for (qint64 i = 0; i < count; ++i) {
+        const quint32 at = readLe(offsets.constData() + 4 * i, 4);
+        if (qint64(at) + 12 > nodes.size())
+            return QStringLiteral("a node of the tree lies beyond its data");
+        const char* p = nodes.constData() + at;
+        qint32 up, next, child;
+        if (!link(readLe(p, 4), &up) || !link(readLe(p + 4, 4), &next)
+            || !link(readLe(p + 8, 4), &child))
+            return QStringLiteral("a node of the tree links outside the tree");
+        parent[int(i)] = up;
+        const int nameEnd = nodes.indexOf('\0', int(at) + 12);
+        if (nameEnd < 0 || nameEnd + 3 > nodes.size())
+            return QStringLiteral("a node of the tree is cut short");
+        const quint32 userSize = readLe(nodes.constData() + nameEnd + 1, 2);
+        if (qint64(nameEnd) + 3 + userSize > nodes.size())
+            return QStringLiteral("a node of the tree is cut short");
+        if (userSize >= 8) {
+            const quint64 size = readLe(nodes.constData() + nameEnd + 3 + 4, 4);
+            if (absurd(size, bdtSize))
+                return tooLong(size);
+        }
     }
-    return false;
+
+    // No parent chain may come back to itself: 1 on the chain being
+    // climbed, 2 known to reach the root.
+    QVector<quint8> state(int(count), 0);
+    QVector<qint32> chain;
+    for (qint32 i = 0; i < count; ++i) {
+        chain.clear();
+        qint32 at = i;
+        while (at >= 0 && state[at] == 0) {
+            state[at] = 1;
+            chain.append(at);
+            at = parent[at];
+        }
+        if (at >= 0 && state[at] == 1)
+            return QStringLiteral("the tree of the book loops");
+        for (qint32 c : chain)
+            state[c] = 2;
+    }
+    return QString();
 }
 
 bool LmWorkCheck::lexiconLinksLoop(const QString& stem, int sizeBytes) {

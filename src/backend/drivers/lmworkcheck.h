@@ -5,27 +5,45 @@
 
 namespace sword {
 class SWModule;
-class TreeKeyIdx;
 }
 
 /// Checks for damage in a work's data on which the SWORD library itself
-/// would spin forever, out of reach of any loop of ours: a general book
-/// whose parent chain loops (asking a key for its path never returns) and a
-/// raw lexicon whose "@LINK" entries link round in a circle (reading one of
-/// them never returns).
+/// would spin forever or allocate without bound, out of reach of any loop
+/// of ours: a general book whose tree is cut short or loops (reading a node
+/// whose name runs to the end of the file never returns, nor does asking a
+/// key of a parent loop for its path), a raw lexicon whose "@LINK" entries
+/// link round in a circle, and index entries or compressed blocks whose
+/// stated length no data file can hold.
+///
+/// Every check reads the work's files itself, never through the library,
+/// and is bounded by the size of those files. Verdicts are kept per process,
+/// keyed by the files' sizes and times, so a reload does not read them again.
 class LmWorkCheck {
 public:
     /// Empty when the work can be opened, else a short reason for a warning.
     static QString problem(sword::SWModule* module);
 
-    /// True when the parent chain of some node of the tree comes back to
-    /// itself. Moves the key.
-    static bool treeParentsLoop(sword::TreeKeyIdx& tree);
+    /// The checks behind problem(), by driver name and the work's data
+    /// folder; stem is the file stem of lexicons and general books.
+    static QString filesProblem(const QString& driver, const QString& folder, const QString& stem);
+
+    /// The tree files stem.idx, stem.dat and stem.bdt of a general book.
+    static QString treeProblem(const QString& stem);
 
     /// True when a chain of "@LINK" entries in the raw lexicon files
     /// stem.idx/stem.dat comes back to an entry it has passed.
     /// sizeBytes is 2 for RawLD and 4 for RawLD4.
     static bool lexiconLinksLoop(const QString& stem, int sizeBytes);
+
+    /// The width of the size field (2 or 4) of the compressed verse index
+    /// bzv, by its length, when that contradicts the width claimed by the
+    /// driver (a "zCom4" work over "zCom" data); else the claimed one.
+    static int verseIndexSizeBytes(const QString& bzv, int claimed);
+
+    /// Entries and blocks longer than these and than their data file are refused.
+    static constexpr quint64 maxEntryLength = quint64(64) << 20;
+    /// The longest compressed block (the library inflates up to 20 times it).
+    static constexpr quint64 maxCompressedLength = quint64(16) << 20;
 };
 
 #endif

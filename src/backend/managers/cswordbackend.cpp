@@ -19,6 +19,7 @@
 #include "backend/drivers/cswordbookmoduleinfo.h"
 #include "backend/drivers/cswordcommentarymoduleinfo.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/drivers/lmrawfiles.h"
 #include "backend/drivers/lmworkcheck.h"
 #include "backend/filters/lm_gbfhtml.h"
 #include "backend/filters/lm_osishtml.h"
@@ -97,8 +98,11 @@ void CSwordBackend::filterInit() {
 signed char CSwordBackend::initModules(SetupChangedReason reason) {
     shutdownModules();
     m_dataModel.clear(false);
+    m_configured.clear();
+    m_refused.clear();
 
     const signed char ret = load();
+    warnLeftOut();
 
     for (auto it = Modules.begin(); it != Modules.end(); ++it) {
         sword::SWModule* const module = it->second;
@@ -172,6 +176,111 @@ void CSwordBackend::addRenderFilters(sword::SWModule* module, sword::ConfigEntMa
 
     if (filter)
         module->addRenderFilter(filter);
+}
+
+sword::SWModule* CSwordBackend::createModule(const char* name, const char* driver,
+                                             sword::ConfigEntMap& section) {
+    auto entry = section.find("DataPath");
+    QString dataPath = entry != section.end() ? QString::fromLocal8Bit(entry->second.c_str()) : QString();
+    dataPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString clean = QDir::cleanPath(dataPath);
+    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"))) {
+        m_refused.insert(QString::fromUtf8(name), QStringLiteral("its DataPath leads out of the library"));
+        return nullptr;
+    }
+
+    // A compressed verse driver whose index has the other width reads every
+    // verse at a wrong place and with a wrong length: use the driver the data
+    // was written for.
+    const char* realDriver = driver;
+    if (driver && (qstricmp(driver, "zText4") == 0 || qstricmp(driver, "zCom4") == 0
+                   || qstricmp(driver, "zText") == 0 || qstricmp(driver, "zCom") == 0)) {
+        auto path = section.find("DataPath");
+        const bool four = driver[qstrlen(driver) - 1] == '4';
+        auto prefix = section.find("PrefixPath");
+        const QString folder = QFile::decodeName(prefix != section.end() ? prefix->second.c_str() : prefixPath)
+                               + QLatin1Char('/')
+                               + (path != section.end() ? QFile::decodeName(path->second.c_str()) : QString());
+        int width = 0;
+        for (const char* t : {"/ot.bzv", "/nt.bzv"})
+            if (QFile::exists(folder + QLatin1String(t)))
+                width = qMax(width, LmWorkCheck::verseIndexSizeBytes(folder + QLatin1String(t), four ? 4 : 2));
+        const bool text = qstrnicmp(driver, "zText", 5) == 0;
+        if (width == 2 && four)
+            realDriver = text ? "zText" : "zCom";
+        else if (width == 4 && !four)
+            realDriver = text ? "zText4" : "zCom4";
+        if (realDriver != driver)
+            qWarning("The work \"%s\" claims the driver \"%s\" over data written for \"%s\".",
+                     name, driver, realDriver);
+    }
+
+    sword::SWModule* module = sword::SWMgr::createModule(name, realDriver, section);
+    if (module && driver && qstricmp(driver, "RawFiles") == 0) {
+        // The same work, on a driver that keeps its entries in its folder.
+        auto path = section.find("AbsoluteDataPath");
+        if (path == section.end()) {
+            delete module;
+            return nullptr;
+        }
+        auto* confined = new LmRawFiles(path->second.c_str(), name, module->getDescription(),
+                                        SWTextEncoding(module->getEncoding()),
+                                        SWTextDirection(module->getDirection()),
+                                        SWTextMarkup(module->getMarkup()), module->getLanguage());
+        confined->setType(module->getType());
+        confined->setConfig(&section);
+        delete module;
+        module = confined;
+    }
+    return module;
+}
+
+void CSwordBackend::loadConfigDir(const char* path) {
+    // As the library does it (every "*.conf" file, merged into one
+    // configuration), but only regular files, in the order of their names.
+    const QDir dir(QFile::decodeName(path));
+    const QFileInfoList files = dir.entryInfoList(QStringList{QStringLiteral("*.conf")},
+                                                  QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden,
+                                                  QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (!file.isFile()) {
+            qWarning("The configuration \"%s\" is not a regular file and is skipped.",
+                     QFile::encodeName(file.filePath()).constData());
+            continue;
+        }
+        const QByteArray name = QFile::encodeName(file.filePath());
+        sword::SWConfig one(name.constData());
+        for (auto it = one.getSections().begin(); it != one.getSections().end(); ++it) {
+            auto driver = it->second.find("ModDrv");
+            m_configured.append(qMakePair(QString::fromUtf8(it->first.c_str()),
+                                          driver != it->second.end()
+                                              ? QString::fromUtf8(driver->second.c_str())
+                                              : QString()));
+        }
+        if (config)
+            *config += one;
+        else
+            config = myconfig = new sword::SWConfig(name.constData());
+    }
+    if (!config) {
+        const QByteArray name = QFile::encodeName(dir.filePath(QStringLiteral("globals.conf")));
+        config = myconfig = new sword::SWConfig(name.constData());
+    }
+}
+
+void CSwordBackend::warnLeftOut() {
+    for (const auto& work : m_configured) {
+        const QByteArray name = work.first.toUtf8();
+        if (Modules.find(name.constData()) != Modules.end()
+            || work.first.compare(QLatin1String("Globals"), Qt::CaseInsensitive) == 0)
+            continue;
+        QString why = m_refused.value(work.first);
+        if (why.isEmpty())
+            why = work.second.isEmpty()
+                      ? QStringLiteral("it names no driver")
+                      : QStringLiteral("its driver \"%1\" is unknown").arg(work.second);
+        qWarning("The work \"%s\" is left out: %s", name.constData(), why.toUtf8().constData());
+    }
 }
 
 bool CSwordBackend::shutdownModules() {

@@ -2,6 +2,8 @@
 #define CSWORDBACKEND_H
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -102,6 +104,13 @@ signals:
 
 protected:
     void addRenderFilters(sword::SWModule* module, sword::ConfigEntMap& section) override;
+    /// Refuses works whose data path climbs out of their library and gives
+    /// personal commentaries a driver confined to their folder.
+    sword::SWModule* createModule(const char* name, const char* driver,
+                                  sword::ConfigEntMap& section) override;
+    /// Reads the configuration files of a "mods.d" folder, skipping any that
+    /// is not a regular file (a named pipe would block the load).
+    void loadConfigDir(const char* path) override;
 
 private:
     void filterInit();
@@ -121,8 +130,15 @@ private:
         sword::SWDisplay* book = nullptr;
     } m_displays;
 
+    /// Warns about every configured work the load left out.
+    void warnLeftOut();
+
     LmBookshelfModel m_dataModel;
     bool m_privateInstance = false;
+    /// Names and drivers of the works configured in the folders read by the
+    /// current load, and the reasons for works our own checks refused.
+    QList<QPair<QString, QString>> m_configured;
+    QMap<QString, QString> m_refused;
 };
 
 Q_DECLARE_METATYPE(CSwordBackend::FilterOptions)

@@ -2,6 +2,7 @@
 
 #include "backend/managers/referencemanager.h"
 #include "frontend/display/cdisplayconnections.h"
+#include "frontend/display/lmhtmlreaddisplay.h"
 #include "util/gui/tool.h"
 
 #include <QApplication>
@@ -17,10 +18,7 @@ CDisplay::~CDisplay() {
 }
 
 CReadDisplay* CDisplay::createReadInstance(CReadWindow* readWindow, QWidget* parent) {
-    // The web read display is not built yet.
-    Q_UNUSED(readWindow);
-    Q_UNUSED(parent);
-    return nullptr;
+    return new LmHtmlReadDisplay(readWindow, parent);
 }
 
 CWriteDisplay* CDisplay::createWriteInstance(CWriteWindow* writeWindow, const WriteDisplayType& type,

@@ -522,9 +522,9 @@ void TestCSwordBackend::brokenWorksLoadAndRead() {
     QVERIFY(QDir(broken + "/mods.d").exists());
     loadBackend({broken, testkit::fixtureLibrary()});
 
-    for (const char* gone : {"LmBadDriver", "LmBadLoopParent", "LmBadLinks"})
+    for (const char* gone : {"LmBadDriver", "LmBadLoopParent", "LmBadLinks", "LmBadClimb"})
         QVERIFY2(!m_backend->findModuleByName(gone), gone);
-    for (const char* listed : {"..", "a/b", "", ".LmBadHidden", "LmBadDotPath", "LmBadClimb", "LmBadGone",
+    for (const char* listed : {"..", "a/b", "", ".LmBadHidden", "LmBadDotPath", "LmBadGone",
                                "LmBadLiar4", "LmBadLexLiar", "LmBadTruncated", "LmBadMissing",
                                "LmBadEndless", "LmBadEndless4", "LmBadLoopSibling", "LmBadLoopChild",
                                "LmBadLoopSelf", "LmTestBible"})

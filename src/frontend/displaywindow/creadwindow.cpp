@@ -1,0 +1,129 @@
+#include "frontend/displaywindow/creadwindow.h"
+
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
+#include "backend/keys/cswordversekey.h"
+#include "backend/rendering/cdisplayrendering.h"
+#include "backend/rendering/centrydisplay.h"
+#include "frontend/cexportmanager.h"
+#include "frontend/cmdiarea.h"
+#include "frontend/display/cdisplayconnections.h"
+#include "frontend/display/creaddisplay.h"
+#include "frontend/display/lmhtmlreaddisplay.h"
+#include "frontend/profile/cprofilewindow.h"
+#include "frontend/searchdialog/csearchdialog.h"
+
+CReadWindow::CReadWindow(const QList<CSwordModuleInfo*>& modules, CMDIArea* parent)
+    : CDisplayWindow(modules, parent) {}
+
+CReadWindow::~CReadWindow() = default;
+
+void CReadWindow::setDisplayWidget(CDisplay* newDisplay) {
+    Q_ASSERT(dynamic_cast<CReadDisplay*>(newDisplay));
+    CDisplayWindow::setDisplayWidget(newDisplay);
+    if (m_readDisplayWidget) {
+        disconnect(m_readDisplayWidget->connectionsProxy(), &CDisplayConnections::referenceClicked, this,
+                   &CReadWindow::lookupModKey);
+        disconnect(m_readDisplayWidget->connectionsProxy(), &CDisplayConnections::referenceDropped, this,
+                   &CReadWindow::lookupKey);
+        if (auto* html = dynamic_cast<LmHtmlReadDisplay*>(m_readDisplayWidget))
+            disconnect(html, &LmHtmlReadDisplay::completed, this, &CReadWindow::slotMoveToAnchor);
+    }
+    m_readDisplayWidget = dynamic_cast<CReadDisplay*>(newDisplay);
+    if (!m_readDisplayWidget)
+        return;
+    connect(m_readDisplayWidget->connectionsProxy(), &CDisplayConnections::referenceClicked, this,
+            &CReadWindow::lookupModKey);
+    connect(m_readDisplayWidget->connectionsProxy(), &CDisplayConnections::referenceDropped, this,
+            &CReadWindow::lookupKey);
+    if (auto* html = dynamic_cast<LmHtmlReadDisplay*>(m_readDisplayWidget))
+        connect(html, &LmHtmlReadDisplay::completed, this, &CReadWindow::slotMoveToAnchor);
+}
+
+void CReadWindow::lookupSwordKey(CSwordKey* newKey) {
+    Q_ASSERT(newKey);
+    if (!isReady() || !newKey || modules().isEmpty() || !modules().first())
+        return;
+    if (key() != newKey)
+        key()->key(newKey->key());
+
+    Rendering::CEntryDisplay* display = modules().first()->getDisplay();
+    Q_ASSERT(display);
+    if (display && m_readDisplayWidget)
+        m_readDisplayWidget->setText(display->text(modules(), newKey->key(), displayOptions(), filterOptions()));
+    setWindowTitle(windowCaption());
+}
+
+void CReadWindow::slotMoveToAnchor() {
+    if (m_readDisplayWidget)
+        m_readDisplayWidget->moveToAnchor(Rendering::CDisplayRendering::keyToHTMLAnchor(key()->key()));
+}
+
+void CReadWindow::resizeEvent(QResizeEvent* e) {
+    CDisplayWindow::resizeEvent(e);
+    if (m_readDisplayWidget)
+        slotMoveToAnchor();
+}
+
+void CReadWindow::copyDisplayedText() {
+    CExportManager mgr(QString(), true, QString(), CLMConfig::getFilterOptionDefaults(),
+                       CLMConfig::getDisplayOptionDefaults());
+    mgr.copyKey(key(), CExportManager::FormatText, true);
+}
+
+void CReadWindow::openSearchStrongsDialog() {
+    QString searchText;
+    if (m_readDisplayWidget) {
+        const auto info = m_readDisplayWidget->getCurrentNodeInfo();
+        const QString lemma = info.value(CDisplay::Lemma);
+        if (!lemma.isNull()) {
+            for (const QString& part : lemma.split(QLatin1Char('|')))
+                searchText.append(QStringLiteral("strong:") + part + QLatin1Char(' '));
+        }
+    }
+    Search::CSearchDialog::openDialog(modules(), searchText, nullptr);
+}
+
+void CReadWindow::storeProfileSettings(Profile::CProfileWindow* const settings) {
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    settings->setGeometry(QRect(frame->x(), frame->y(), frame->width(), frame->height()));
+    if (!modules().isEmpty())
+        settings->setType(modules().first()->type());
+    settings->setMaximized(isMaximized() || frame->isMaximized());
+    QMdiSubWindow* active = mdi() ? mdi()->activeSubWindow() : nullptr;
+    settings->setFocus(active && active->widget() == this);
+
+    if (CSwordKey* k = key()) {
+        // Sessions store English book names.
+        if (auto* vk = dynamic_cast<CSwordVerseKey*>(k)) {
+            const QString oldLocale = QString::fromLatin1(vk->getLocale());
+            vk->setLocale("en");
+            settings->setKey(k->key());
+            vk->setLocale(oldLocale.toLatin1().constData());
+        } else {
+            settings->setKey(k->key());
+        }
+    }
+
+    QStringList names;
+    for (CSwordModuleInfo* module : modules())
+        names << module->name();
+    settings->setModules(names);
+}
+
+void CReadWindow::applyProfileSettings(Profile::CProfileWindow* const settings) {
+    setUpdatesEnabled(false);
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    if (settings->maximized()) {
+        frame->showMaximized();
+    } else {
+        const QRect rect = settings->geometry();
+        frame->resize(rect.width(), rect.height());
+        frame->move(rect.x(), rect.y());
+    }
+    setUpdatesEnabled(true);
+}
