@@ -198,6 +198,8 @@ private slots:
     void cleanup() {
         delete m_area;
         m_area = nullptr;
+        // What an emptied area leaves: no borrowed controls in the main window.
+        m_main->clearMdiToolBars();
         restoreWorks();
         CLMConfig::set(CLMConfig::showToolbarsInEachWindow, true);
     }
