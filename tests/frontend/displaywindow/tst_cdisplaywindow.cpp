@@ -198,6 +198,11 @@ private slots:
     void cleanup() {
         delete m_area;
         m_area = nullptr;
+        // Links into other works open windows in the main window's own area.
+        if (auto* own = qobject_cast<CMDIArea*>(m_main->centralWidget())) {
+            own->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         // What an emptied area leaves: no borrowed controls in the main window.
         m_main->clearMdiToolBars();
         restoreWorks();
