@@ -87,8 +87,8 @@ void CReadWindow::lookupSwordKey(CSwordKey* newKey) {
     if (key() != newKey)
         key()->key(newKey->key());
 
+    // A work without a display object leaves the page as it is.
     Rendering::CEntryDisplay* display = modules().first()->getDisplay();
-    Q_ASSERT(display);
     if (display && m_readDisplayWidget)
         m_readDisplayWidget->setText(display->text(modules(), newKey->key(), displayOptions(), filterOptions()));
     setWindowTitle(windowCaption());
