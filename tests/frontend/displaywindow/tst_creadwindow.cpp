@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QWebElement>
 #include <QWebFrame>
 
@@ -208,6 +209,29 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window, "copyDisplayedText"));
         const QString copied = QApplication::clipboard()->text();
         QVERIFY2(copied.contains("00025") && copied.contains("to love"), qPrintable(copied));
+    }
+
+    // The whole entry as text, with its reference line; and the window's
+    // menu on a right click.
+    void entryTextAndMenu() {
+        CReadWindow* window = open({"StrongsGreek"}, "00025");
+        QVERIFY(window);
+        const QString all = display(window)->text(CDisplay::PlainText, CDisplay::All);
+        QVERIFY2(all.contains("to love") && all.endsWith(QLatin1String("\n(00025, StrongsGreek)")), qPrintable(all));
+        QVERIFY(!all.contains(QLatin1Char('<')));
+
+        QStringList entries;
+        QTimer::singleShot(100, this, [&]() {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    entries << a->text();
+                menu->close();
+            }
+        });
+        QWidget* view = display(window)->view();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(view, &event);
+        QVERIFY2(entries.contains(QStringLiteral("Copy entry with text")), qPrintable(entries.join("|")));
     }
 
     // Sessions keep English book names, the focus flag and the geometry.
