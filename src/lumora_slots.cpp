@@ -10,6 +10,7 @@
 #include "frontend/displaywindow/creadwindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmmodulechooserbar.h"
+#include "frontend/lmaboutdialog.h"
 #include "frontend/lmaboutmoduledialog.h"
 #include "frontend/profile/cprofile.h"
 #include "frontend/profile/cprofilewindow.h"
@@ -291,7 +292,10 @@ void Lumora::openOnlineHelp_Howto() {
 }
 
 // The about dialog is not built yet.
-void Lumora::slotOpenAboutDialog() {}
+void Lumora::slotOpenAboutDialog() {
+    auto* dialog = new LmAboutDialog(this);
+    dialog->show();
+}
 
 void Lumora::toggleFullscreen() {
     if (m_windowFullscreenAction->isChecked()) {
