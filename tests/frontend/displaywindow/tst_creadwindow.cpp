@@ -15,6 +15,7 @@
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
+#include "frontend/cinfodisplay.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cdisplayconnections.h"
 #include "frontend/display/lmhtmljsobject.h"
@@ -270,6 +271,14 @@ private slots:
         CReadWindow* bible = open({"engKJV2006eb"}, "John 3:16");
         QVERIFY(bible);
         m_mdi->tileSubWindows();
+        // hovering a word fills the main window's information panel
+        CLMConfig::set(CLMConfig::magDelay, 20);
+        display(bible)->mainFrame()->evaluateJavaScript(
+            "var e=document.createEvent('MouseEvents');"
+            "e.initMouseEvent('mousemove',true,true,window,1,0,0,5,5,false,false,false,false,0,null);"
+            "document.querySelector(\"[lemma*='G0025']\").dispatchEvent(e);");
+        auto* panel = dynamic_cast<LmHtmlReadDisplay*>(CPointers::infoDisplay()->display());
+        QTRY_VERIFY(panel->mainFrame()->toPlainText().contains("to love (in a social or moral sense)"));
         QTest::qWait(300);
         const QImage shot = m_main->grab().toImage();
         const QString path = testkit::buildDir() + QStringLiteral("/artefacts/readwindow.png");
