@@ -124,13 +124,22 @@ QStringList* CSwordLexiconModuleInfo::entries() {
     mod->setPosition(sword::TOP);
     snap();
     mod->popError();
-    // Entries may share a name: each name is listed once, and the walk ends
-    // with the library's error or the entry count, not at a repeated name.
-    QSet<QByteArray> listed;
+    // A key that comes again is listed once and the walk goes on (sound
+    // works have duplicate entries, StrongsHebrew's "02200"); two in a row
+    // mean the walk has gone round, and it ends there.
+    QSet<QByteArray> seen;
+    int repeatsInARow = 0;
     for (long n = 0; n < limit && !mod->popError(); ++n) {
         const QByteArray text(mod->getKeyText());
-        if (!listed.contains(text)) {
-            listed.insert(text);
+        if (seen.contains(text)) {
+            if (repeatsInARow == 0)
+                qWarning("entry list of %s: the key \"%s\" comes again; it is listed once",
+                         qPrintable(name()), text.constData());
+            if (++repeatsInARow >= 2)
+                break;
+        } else {
+            repeatsInARow = 0;
+            seen.insert(text);
             m_entryList->append(isUnicode() ? QString::fromUtf8(text)
                                             : CSwordKey::cp1252Codec()->toUnicode(text));
         }
