@@ -108,28 +108,29 @@ void TestCSwordBackend::works_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("footnotes");
+    QTest::addColumn<QString>("sourceType");
 
     QTest::newRow("fixture Bible") << "LmTestBible" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles
-                                   << "en" << "1.0" << "Lumora Test Bible" << true;
+                                   << "en" << "1.0" << "Lumora Test Bible" << true << "OSIS";
     QTest::newRow("fixture commentary") << "LmTestComm" << CSwordModuleInfo::Commentary
                                         << CSwordModuleInfo::Commentaries << "en" << "1.0"
-                                        << "Lumora Test Commentary" << true;
+                                        << "Lumora Test Commentary" << true << "OSIS";
     QTest::newRow("fixture lexicon") << "LmTestLex" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons
-                                     << "en" << "1.0" << "Lumora Test Greek Lexicon" << false;
+                                     << "en" << "1.0" << "Lumora Test Greek Lexicon" << false << "TEI";
     QTest::newRow("fixture book") << "LmTestBook" << CSwordModuleInfo::GenericBook << CSwordModuleInfo::Books
-                                  << "en" << "1.0" << "Lumora Test Book" << false;
+                                  << "en" << "1.0" << "Lumora Test Book" << false << "OSIS";
     QTest::newRow("KJV") << "engKJV2006eb" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles << "en"
-                         << "14.3" << QString() << true;
+                         << "14.3" << QString() << true << "OSIS";
     QTest::newRow("WEB") << "engWEB2015eb" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles << "en"
-                         << "426.0" << QString() << true;
+                         << "426.0" << QString() << true << "OSIS";
     QTest::newRow("MHCC, lying driver") << "MHCC" << CSwordModuleInfo::Commentary
-                                        << CSwordModuleInfo::Commentaries << "en" << "2.0" << QString() << false;
+                                        << CSwordModuleInfo::Commentaries << "en" << "2.0" << QString() << false << "OSIS";
     QTest::newRow("StrongsGreek") << "StrongsGreek" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons
-                                  << "en" << "3.0" << QString() << false;
+                                  << "en" << "3.0" << QString() << false << "TEI";
     QTest::newRow("StrongsHebrew") << "StrongsHebrew" << CSwordModuleInfo::Lexicon
-                                   << CSwordModuleInfo::Lexicons << "en" << "3.0" << QString() << false;
+                                   << CSwordModuleInfo::Lexicons << "en" << "3.0" << QString() << false << "Unknown";
     QTest::newRow("Nave") << "Nave" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons << "en"
-                          << "3.0" << QString() << false;
+                          << "3.0" << QString() << false << "TEI";
 }
 
 void TestCSwordBackend::works() {
@@ -140,6 +141,7 @@ void TestCSwordBackend::works() {
     QFETCH(QString, version);
     QFETCH(QString, description);
     QFETCH(bool, footnotes);
+    QFETCH(QString, sourceType);
 
     if (!m_backend || m_backend->moduleList().size() < 10)
         loadBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
@@ -152,10 +154,7 @@ void TestCSwordBackend::works() {
     QCOMPARE(work->config(CSwordModuleInfo::Version), version);
     QVERIFY(work->hasVersion());
     QCOMPARE(work->has(CSwordModuleInfo::footnotes), footnotes);
-    QCOMPARE(work->config(CSwordModuleInfo::SourceType),
-             QString::fromUtf8(work->module()->getConfigEntry("SourceType")).isEmpty()
-                 ? QString("Unknown")
-                 : QString::fromUtf8(work->module()->getConfigEntry("SourceType")));
+    QCOMPARE(work->config(CSwordModuleInfo::SourceType), sourceType);
     QVERIFY(work->config(CSwordModuleInfo::AbsoluteDataPath).endsWith('/'));
     QVERIFY(!work->config(CSwordModuleInfo::AbsoluteDataPath).contains("/./"));
     if (!description.isEmpty())
