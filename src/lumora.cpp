@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QToolBar>
 
+#include <localemgr.h>
 #include <swlog.h>
 #include <stringmgr.h>
 
@@ -107,6 +108,9 @@ void Lumora::initBackends() {
     qDebug("Lumora::initBackends");
     initSwordConfigFile();
 
+    // A new string manager makes the library replace its locale manager with
+    // one that reads every locale file; the one it replaces reads none here.
+    sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(""));
     sword::StringMgr::setSystemStringMgr(new LMStringMgr());
     sword::SWLog::getSystemLog()->setLogLevel(1);
 

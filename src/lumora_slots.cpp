@@ -291,9 +291,8 @@ void Lumora::openOnlineHelp_Howto() {
     openHelpPage(util::directory::getHowtoDir());
 }
 
-// The about dialog is not built yet.
 void Lumora::slotOpenAboutDialog() {
-    auto* dialog = new LmAboutDialog(this);
+    LmAboutDialog* const dialog = new LmAboutDialog(this, Qt::Dialog);
     dialog->show();
 }
 
