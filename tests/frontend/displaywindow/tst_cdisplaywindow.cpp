@@ -224,6 +224,8 @@ private slots:
             own->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        // What an emptied area leaves: no borrowed controls in the main window.
+        m_main->clearMdiToolBars();
         restoreWorks();
         CLMConfig::set(CLMConfig::showToolbarsInEachWindow, true);
     }
