@@ -17,6 +17,8 @@ using MessageHook = int (*)(MessageKind kind, const QString& title,
 /// Installs the hook; null restores the fallback, which logs a warning and
 /// answers the default button (Ok when there is none).
 void setMessageHook(MessageHook hook);
+/// The hook installed now, or null.
+MessageHook messageHook();
 
 int showBackendMessage(MessageKind kind, const QString& title, const QString& text,
                        int buttons = 0x400, int defaultButton = 0);

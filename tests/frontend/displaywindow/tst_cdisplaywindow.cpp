@@ -224,6 +224,8 @@ private slots:
             own->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        // What an emptied area leaves: no borrowed controls in the main window.
+        m_main->clearMdiToolBars();
         restoreWorks();
         CLMConfig::set(CLMConfig::showToolbarsInEachWindow, true);
     }
@@ -330,16 +332,22 @@ private slots:
     void linkRouting_data() {
         QTest::addColumn<QString>("module");
         QTest::addColumn<bool>("ownWork");
-        QTest::newRow("own second work") << "LmTestGBF" << true;
-        QTest::newRow("other installed work") << "LmTestLex" << false;
-        QTest::newRow("not installed") << "NoSuchWork" << false;
+        QTest::addColumn<bool>("newWindow");
+        QTest::newRow("own second work") << "LmTestGBF" << true << false;
+        QTest::newRow("other installed work") << "LmTestLex" << false << true;
+        QTest::newRow("not installed") << "NoSuchWork" << false << false;
     }
     void linkRouting() {
         QFETCH(QString, module);
         QFETCH(bool, ownWork);
+        QFETCH(bool, newWindow);
         TestWindow* const w = open({work("LmTestBible"), work("LmTestGBF")}, "Genesis 1:1");
         const QString before = w->key()->key();
         const int windows = m_area->subWindowList().size();
+        // the main window opens new windows in its own area
+        auto* const own = qobject_cast<CMDIArea*>(m_main->centralWidget());
+        QVERIFY(own);
+        const int ownWindows = own->subWindowList().size();
         QSignalSpy keyChanged(w, &CDisplayWindow::sigKeyChanged);
         emit w->display->connectionsProxy()->referenceClicked(module, QStringLiteral("Genesis 1:3"));
         if (ownWork) {
@@ -353,6 +361,13 @@ private slots:
             QCOMPARE(keyChanged.size(), 0);
         }
         QCOMPARE(m_area->subWindowList().size(), windows);
+        QCOMPARE(own->subWindowList().size(), ownWindows + (newWindow ? 1 : 0));
+        if (newWindow) {
+            auto* const opened = qobject_cast<CDisplayWindow*>(own->subWindowList().last()->widget());
+            QVERIFY(opened);
+            QCOMPARE(opened->getModuleList(), QStringList{module});
+            QVERIFY(opened->isReady());
+        }
     }
 
     void workWithoutDisplayObjectLeavesPage() {

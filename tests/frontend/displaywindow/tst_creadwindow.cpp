@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QWebElement>
 #include <QWebFrame>
 
@@ -14,6 +15,7 @@
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
+#include "frontend/cinfodisplay.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cdisplayconnections.h"
 #include "frontend/display/lmhtmljsobject.h"
@@ -210,6 +212,29 @@ private slots:
         QVERIFY2(copied.contains("00025") && copied.contains("to love"), qPrintable(copied));
     }
 
+    // The whole entry as text, with its reference line; and the window's
+    // menu on a right click.
+    void entryTextAndMenu() {
+        CReadWindow* window = open({"StrongsGreek"}, "00025");
+        QVERIFY(window);
+        const QString all = display(window)->text(CDisplay::PlainText, CDisplay::All);
+        QVERIFY2(all.contains("to love") && all.endsWith(QLatin1String("\n(00025, StrongsGreek)")), qPrintable(all));
+        QVERIFY(!all.contains(QLatin1Char('<')));
+
+        QStringList entries;
+        QTimer::singleShot(100, this, [&]() {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    entries << a->text();
+                menu->close();
+            }
+        });
+        QWidget* view = display(window)->view();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(view, &event);
+        QVERIFY2(entries.contains(QStringLiteral("Copy entry with text")), qPrintable(entries.join("|")));
+    }
+
     // Sessions keep English book names, the focus flag and the geometry.
     void sessionRecords() {
         CPointers::backend()->booknameLanguage(QStringLiteral("de"));
@@ -246,6 +271,14 @@ private slots:
         CReadWindow* bible = open({"engKJV2006eb"}, "John 3:16");
         QVERIFY(bible);
         m_mdi->tileSubWindows();
+        // hovering a word fills the main window's information panel
+        CLMConfig::set(CLMConfig::magDelay, 20);
+        display(bible)->mainFrame()->evaluateJavaScript(
+            "var e=document.createEvent('MouseEvents');"
+            "e.initMouseEvent('mousemove',true,true,window,1,0,0,5,5,false,false,false,false,0,null);"
+            "document.querySelector(\"[lemma*='G0025']\").dispatchEvent(e);");
+        auto* panel = dynamic_cast<LmHtmlReadDisplay*>(CPointers::infoDisplay()->display());
+        QTRY_VERIFY(panel->mainFrame()->toPlainText().contains("to love (in a social or moral sense)"));
         QTest::qWait(300);
         const QImage shot = m_main->grab().toImage();
         const QString path = testkit::buildDir() + QStringLiteral("/artefacts/readwindow.png");
