@@ -9,6 +9,7 @@
 #include "frontend/searchdialog/csearchdialog.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/cpointers.h"
+#include "backend/keys/cswordkey.h"
 #include "frontend/displaywindow/cdisplaywindow.h"
 #include "lumora.h"
 #include "testkit/gui/modal.h"
@@ -17,7 +18,9 @@
 #include "util/gui/dialogutil.h"
 
 #include <QDialogButtonBox>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QUrl>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -97,6 +100,15 @@ private:
     QObject m_context; // drops a pending step when the answers go
 };
 
+/// Takes the addresses the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 /// The search dialog when it is open.
 QWidget* searchDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -169,6 +181,9 @@ private slots:
     void settingsChangeReloadsWindowsAndShortcuts();
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
+    void readWindowsThroughASession();
+    void helpPagesGoToTheDesktop_data();
+    void helpPagesGoToTheDesktop();
 
 private:
     QAction* action(const char* name);
@@ -785,6 +800,86 @@ void TestLumora::commandsOpenTheirDialogs() {
     QPointer<QWidget> guard(shown);
     shown->close();
     QTRY_VERIFY(guard.isNull());
+}
+
+void TestLumora::readWindowsThroughASession() {
+    setMode("manualArrangement");
+    // From the File menu's list of works, as a reader opens one.
+    QMenu* const file = menuTitled(nullptr, "&File");
+    QMenu* const works = file->actions().first()->menu();
+    QVERIFY(works);
+    QMetaObject::invokeMethod(works, "aboutToShow");
+    QAction* kjv = nullptr;
+    QList<QMenu*> menus{works};
+    while (!menus.isEmpty() && kjv == nullptr) {
+        QMenu* const menu = menus.takeFirst();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                menus << a->menu();
+            else if (a->text().contains("engKJV2006eb"))
+                kjv = a;
+        }
+    }
+    QVERIFY(kjv);
+    kjv->trigger();
+    QCOMPARE(m_mdi->subWindowList().size(), 1);
+    auto* const first = qobject_cast<CDisplayWindow*>(m_mdi->subWindowList().first()->widget());
+    QVERIFY(first);
+    QCOMPARE(first->getModuleList(), QStringList{"engKJV2006eb"});
+    QCOMPARE(first->key()->key(), QStringLiteral("Genesis 1:1"));
+
+    CDisplayWindow* const second = m_main->createReadDisplayWindow(
+        CPointers::backend()->getPointerList({"engWEB2015eb", "engKJV2006eb"}),
+        QStringLiteral("John 3:16"));
+    QVERIFY(second);
+    QCOMPARE(second->key()->key(), QStringLiteral("John 3:16"));
+    QVERIFY(second->windowTitle().contains("engWEB2015eb"));
+
+    const QImage shot = m_main->grab().toImage();
+    QVERIFY(shot.save(testkit::buildDir() + QStringLiteral("/artefacts/mainwindow-reading.png")));
+
+    Answers answers;
+    answers.input("Reading").start();
+    trigger("saveNewSession");
+    // A window whose works are no longer installed is left out on loading.
+    QString xml = testkit::readFile(sessionFile("Reading"));
+    QVERIFY(xml.contains("engKJV2006eb"));
+    xml.replace("</LumoraProfile>", "<BIBLE windowSettings=\"0\" writeWindowType=\"0\" hasFocus=\"0\">"
+                "<MODULES separator=\"|\" list=\"NoSuchWork\"/><KEY name=\"Mark 1:1\"/>"
+                "</BIBLE></LumoraProfile>");
+    QFile out(sessionFile("Reading"));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(xml.toUtf8());
+    out.close();
+
+    trigger("closeAllWindows");
+    QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+    menuTitled(menuTitled(nullptr, "&Window"), "&Load session")->actions().first()->trigger();
+    QStringList reopened;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        auto* const w = qobject_cast<CDisplayWindow*>(sub->widget());
+        reopened << w->getModuleList().join('|') + ' ' + w->key()->key();
+    }
+    QCOMPARE(reopened, (QStringList{"engKJV2006eb Genesis 1:1", "engWEB2015eb|engKJV2006eb John 3:16"}));
+
+    menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
+}
+
+void TestLumora::helpPagesGoToTheDesktop_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("openHandbook") << util::directory::getHandbookDir().canonicalPath();
+    QTest::newRow("bibleStudyHowto") << util::directory::getHowtoDir().canonicalPath();
+}
+
+void TestLumora::helpPagesGoToTheDesktop() {
+    QFETCH(QString, folder);
+    QVERIFY(!folder.isEmpty());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    trigger(QTest::currentDataTag());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/index.html"))});
 }
 
 QTEST_MAIN(TestLumora)
