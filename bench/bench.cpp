@@ -94,6 +94,8 @@ void benchLoad() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && qstrcmp(argv[1], "--bare-window") == 0)
+        return bench::bareWindow(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     if (!home.isValid())
@@ -120,6 +122,8 @@ int main(int argc, char* argv[]) {
 
     if (wanted("P1"))
         benchLoad();
+    if (wanted("P7"))
+        bench::benchStartup(home.path());
 
     CPointers::setBackend(new CSwordBackend());
     CPointers::backend()->initModules(CSwordBackend::OtherChange);

@@ -1,6 +1,7 @@
 #include "lumora.h"
 
 #include "backend/config/clmconfig.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/cswordbackend.h"
 #include "backend/managers/lmstringmgr.h"
 #include "frontend/cinfodisplay.h"
@@ -26,11 +27,13 @@
 #include <QStringList>
 #include <QToolBar>
 
+#include <localemgr.h>
 #include <swlog.h>
 #include <stringmgr.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 QLabel* Lumora::m_debugWindow = nullptr;
 QMutex Lumora::m_debugWindowLock;
@@ -105,6 +108,9 @@ void Lumora::initBackends() {
     qDebug("Lumora::initBackends");
     initSwordConfigFile();
 
+    // A new string manager makes the library replace its locale manager with
+    // one that reads every locale file; the one it replaces reads none here.
+    sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(""));
     sword::StringMgr::setSystemStringMgr(new LMStringMgr());
     sword::SWLog::getSystemLog()->setLogLevel(1);
 
@@ -241,9 +247,25 @@ void Lumora::processCommandline() {
             std::exit(0);
         }
     }
+
+    if (!CLMConfig::get(CLMConfig::crashedTwoTimes)
+        && !args.contains(QStringLiteral("--ignore-session")))
+        restoreWorkspace();
+
+    const int open = args.indexOf(QStringLiteral("--open-default-bible"));
+    if (open >= 0 && !CLMConfig::get(CLMConfig::crashedLastTime)
+        && !CLMConfig::get(CLMConfig::crashedTwoTimes)) {
+        QString reference = open + 1 < args.size() ? args.at(open + 1) : QString();
+        if (reference == QLatin1String("random")) {
+            CSwordVerseKey vk(nullptr);
+            std::srand(static_cast<unsigned>(std::time(nullptr)));
+            const long n = std::rand() % 31100;
+            vk.setPosition(sword::TOP);
+            vk.setIndex(n);
+            reference = vk.key();
+        }
+        if (CSwordModuleInfo* bible = CLMConfig::get(CLMConfig::standardBible))
+            createReadDisplayWindow(bible, reference);
+        m_mdi->myTileVertical();
+    }
 }
-
-// The debug window is not built yet; its action toggles nothing.
-void Lumora::slotShowDebugWindow(bool) {}
-
-void Lumora::deleteDebugWindow() {}

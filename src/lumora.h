@@ -69,9 +69,25 @@ public:
     /// Shows or hides the four text-window toolbars by the settings.
     void showOrHideToolBars();
 
+    /// The functions behind the D-Bus interface.
+    void syncAllBibles(const QString& key);
+    void syncAllCommentaries(const QString& key);
+    void syncAllLexicons(const QString& key);
+    void syncAllVerseBasedModules(const QString& key);
+    void openWindow(const QString& moduleName, const QString& key);
+    void openDefaultBible(const QString& key);
+    void closeAllModuleWindows();
+    QString getCurrentReference();
+    QStringList searchInModule(const QString& moduleName, const QString& searchText);
+    QStringList searchInOpenModules(const QString& searchText);
+    QStringList searchInDefaultBible(const QString& searchText);
+    QStringList getModulesOfType(const QString& type);
+
 public slots:
     /// Handles the program's own options: "--help" (also "-h", "/h", "/?")
-    /// prints the help text and ends the process.
+    /// prints the help text and ends the process; the start-up session is
+    /// restored unless "--ignore-session"; "--open-default-bible <ref>" opens
+    /// the standard Bible. The crash flags suppress the last two.
     void processCommandline();
 
     /// Opens one read window on the works at the key; null when none was made.
@@ -142,8 +158,11 @@ protected:
 
 private slots:
     void slotShowDebugWindow(bool show);
+    void slotDebugWindowClosing();
+    void slotDebugTimeout();
 
 private:
+    void syncAllModulesByType(CSwordModuleInfo::ModuleType type, const QString& key);
     void initBackends();
     void initSwordConfigFile();
     void initView();

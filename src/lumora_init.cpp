@@ -344,7 +344,7 @@ void Lumora::initConnections() {
     connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleOpenTriggered, this,
             [this](CSwordModuleInfo* module) { createReadDisplayWindow(module); });
     connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleSearchTriggered, this,
-            &Lumora::searchInModule);
+            qOverload<CSwordModuleInfo*>(&Lumora::searchInModule));
     connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleEditPlainTriggered, this,
             &Lumora::moduleEditPlain);
     connect(m_bookshelfDock, &LmBookshelfDockWidget::moduleEditHtmlTriggered, this,

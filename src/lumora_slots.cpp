@@ -10,6 +10,7 @@
 #include "frontend/displaywindow/creadwindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmmodulechooserbar.h"
+#include "frontend/lmaboutdialog.h"
 #include "frontend/lmaboutmoduledialog.h"
 #include "frontend/profile/cprofile.h"
 #include "frontend/profile/cprofilewindow.h"
@@ -290,8 +291,10 @@ void Lumora::openOnlineHelp_Howto() {
     openHelpPage(util::directory::getHowtoDir());
 }
 
-// The about dialog is not built yet.
-void Lumora::slotOpenAboutDialog() {}
+void Lumora::slotOpenAboutDialog() {
+    LmAboutDialog* const dialog = new LmAboutDialog(this, Qt::Dialog);
+    dialog->show();
+}
 
 void Lumora::toggleFullscreen() {
     if (m_windowFullscreenAction->isChecked()) {

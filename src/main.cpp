@@ -3,11 +3,13 @@
 #include "backend/managers/cswordbackend.h"
 #include "lumora.h"
 #include "lumoraapp.h"
+#include "lumoradbusadaptor.h"
 #include "tests/lumora_test.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
 #include "util/migration.h"
 
+#include <QDBusConnection>
 #include <QLocale>
 #include <QTranslator>
 #include <QtTest>
@@ -93,6 +95,12 @@ int main(int argc, char* argv[]) {
     }
     mainWindow->show();
     mainWindow->processCommandline();
+
+    // Only the session bus: other programs of this user's desktop.
+    new LumoraDBusAdaptor(mainWindow);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.registerService(QLatin1String(LumoraDBusAdaptor::serviceName()));
+    bus.registerObject(QStringLiteral("/Lumora"), mainWindow, QDBusConnection::ExportAdaptors);
 
     return app.exec();
 }

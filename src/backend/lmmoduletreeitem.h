@@ -17,6 +17,12 @@ public:
         virtual ~Filter() = default;
     };
 
+    /// Lets in the works that are not hidden.
+    class HiddenOff : public Filter {
+    public:
+        bool filter(CSwordModuleInfo* work) override { return work && !work->isHidden(); }
+    };
+
     enum Grouping { CatLangMod = 0, CatMod = 1, LangCatMod = 2, LangMod = 3, Mod = 4 };
     enum Type { RootNode = 0, CategoryNode = 1, LanguageNode = 2, ModuleNode = 3 };
 

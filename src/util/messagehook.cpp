@@ -10,6 +10,8 @@ MessageHook currentHook = nullptr;
 
 void setMessageHook(MessageHook hook) { currentHook = hook; }
 
+MessageHook messageHook() { return currentHook; }
+
 int showBackendMessage(MessageKind kind, const QString& title, const QString& text,
                        int buttons, int defaultButton) {
     if (currentHook)

@@ -18,6 +18,8 @@ using MessageHook = int (*)(MessageKind kind, const QString& title,
 /// answers the default button (Ok when there is none), but a question No (or
 /// Cancel) whatever its default. The hook shows the text as plain text.
 void setMessageHook(MessageHook hook);
+/// The hook installed now, or null.
+MessageHook messageHook();
 
 int showBackendMessage(MessageKind kind, const QString& title, const QString& text,
                        int buttons = 0x400, int defaultButton = 0);

@@ -209,6 +209,8 @@ private slots:
         const QString body = source.mid(source.indexOf(QLatin1String("footnoteinfo")));
         QVERIFY(!body.left(body.indexOf(QLatin1String("</div>"))).contains(QLatin1String("<script")));
         QVERIFY(!source.contains(QLatin1String("javascript:"), Qt::CaseInsensitive));
+        // the work's language code comes from its configuration file
+        QVERIFY(panelPage()->mainFrame()->findFirstElement("[onmouseover]").isNull());
     }
 
     // A link in the panel opens its entry in the panel.

@@ -1,10 +1,10 @@
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
-#include "backend/keys/lmwalkguard.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextCodec>
 
 #include <swld.h>
@@ -124,13 +124,25 @@ QStringList* CSwordLexiconModuleInfo::entries() {
     mod->setPosition(sword::TOP);
     snap();
     mod->popError();
-    LmWalkGuard guard(QStringLiteral("entry list of ") + name());
+    // A key that comes again is listed once and the walk goes on (sound
+    // works have duplicate entries, StrongsHebrew's "02200"); two in a row
+    // mean the walk has gone round, and it ends there.
+    QSet<QByteArray> seen;
+    int repeatsInARow = 0;
     for (long n = 0; n < limit && !mod->popError(); ++n) {
-        const char* text = mod->getKeyText();
-        if (!guard.fresh(QByteArray(text)))
-            break;
-        m_entryList->append(isUnicode() ? QString::fromUtf8(text)
-                                        : CSwordKey::cp1252Codec()->toUnicode(text));
+        const QByteArray text(mod->getKeyText());
+        if (seen.contains(text)) {
+            if (repeatsInARow == 0)
+                qWarning("entry list of %s: the key \"%s\" comes again; it is listed once",
+                         qPrintable(name()), text.constData());
+            if (++repeatsInARow >= 2)
+                break;
+        } else {
+            repeatsInARow = 0;
+            seen.insert(text);
+            m_entryList->append(isUnicode() ? QString::fromUtf8(text)
+                                            : CSwordKey::cp1252Codec()->toUnicode(text));
+        }
         mod->increment();
     }
     mod->setPosition(sword::TOP);

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWebFrame>
 #include <QWebSettings>
 #include <memory>
@@ -36,13 +37,14 @@ QString securityPolicy() {
 }
 
 QString withSecurityPolicy(const QString& html) {
+    // The engine reads the policy only in the head; before the document it
+    // lands there too.
+    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
+                                         QRegularExpression::CaseInsensitiveOption);
     const QString policy = securityPolicy();
-    const int head = html.indexOf(QLatin1String("<head"), 0, Qt::CaseInsensitive);
-    if (head >= 0) {
-        const int end = html.indexOf(QLatin1Char('>'), head);
-        if (end >= 0)
-            return QString(html).insert(end + 1, policy);
-    }
+    const QRegularExpressionMatch match = head.match(html);
+    if (match.hasMatch())
+        return QString(html).insert(match.capturedEnd(), policy);
     return policy + html;
 }
 

@@ -6,7 +6,6 @@
 
 CReadWindow* CDisplayWindowFactory::createReadInstance(QList<CSwordModuleInfo*> modules,
                                                        CMDIArea* parent) {
-    Q_UNUSED(parent);
     if (modules.isEmpty() || modules.first() == nullptr) {
         qWarning("unknown module type");
         return nullptr;
@@ -16,8 +15,8 @@ CReadWindow* CDisplayWindowFactory::createReadInstance(QList<CSwordModuleInfo*> 
     case CSwordModuleInfo::Commentary:
     case CSwordModuleInfo::Lexicon:
     case CSwordModuleInfo::GenericBook:
-        // the read windows of the work types are not built yet
-        return nullptr;
+        // the read windows of the work kinds are not built yet
+        return new CReadWindow(modules, parent);
     default:
         qWarning("unknown module type");
         return nullptr;

@@ -1,6 +1,8 @@
 #include "frontend/displaywindow/creadwindow.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
 #include <QResizeEvent>
 
 #include "backend/config/clmconfig.h"
@@ -12,6 +14,8 @@
 #include "frontend/cexportmanager.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cdisplayconnections.h"
+#include "frontend/displaywindow/lmactioncollection.h"
+#include "frontend/keychooser/ckeychooser.h"
 #include "frontend/display/creaddisplay.h"
 #include "frontend/display/lmhtmlreaddisplay.h"
 #include "frontend/profile/cprofilewindow.h"
@@ -21,6 +25,39 @@ CReadWindow::CReadWindow(const QList<CSwordModuleInfo*>& modules, CMDIArea* pare
     : CDisplayWindow(modules, parent) {}
 
 CReadWindow::~CReadWindow() = default;
+
+void CReadWindow::initView() {
+    setKey(CSwordKey::createInstance(modules().first()));
+    CReadDisplay* display = CDisplay::createReadInstance(this, this);
+    setDisplayWidget(display);
+    setCentralWidget(display->view());
+
+    auto* bar = new QToolBar(this);
+    setMainToolBar(bar);
+    addToolBar(bar);
+    if (CKeyChooser* chooser = CKeyChooser::createInstance(modules(), history(), key(), bar)) {
+        setKeyChooser(chooser);
+        bar->addWidget(chooser);
+    }
+}
+
+void CReadWindow::initConnections() {
+    // Without a chooser the window renders every key it is told.
+    if (keyChooser())
+        connect(keyChooser(), &CKeyChooser::keyChanged, this, &CReadWindow::lookupSwordKey);
+    else
+        connect(this, &CDisplayWindow::sigKeyChanged, this, &CReadWindow::lookupSwordKey);
+}
+
+void CReadWindow::setupPopupMenu() {
+    QMenu* menu = popup();
+    for (const char* name : {"selectAll", "copySelectedText"}) {
+        if (QAction* action = actionCollection()->action(QLatin1String(name)))
+            menu->addAction(action);
+    }
+    menu->addAction(tr("Strong's Search"), this, &CReadWindow::openSearchStrongsDialog);
+    menu->addAction(tr("Copy entry with text"), this, &CReadWindow::copyDisplayedText);
+}
 
 void CReadWindow::setDisplayWidget(CDisplay* newDisplay) {
     Q_ASSERT(dynamic_cast<CReadDisplay*>(newDisplay));
@@ -51,8 +88,8 @@ void CReadWindow::lookupSwordKey(CSwordKey* newKey) {
     if (key() != newKey)
         key()->key(newKey->key());
 
+    // A work without a display object leaves the page as it is.
     Rendering::CEntryDisplay* display = modules().first()->getDisplay();
-    Q_ASSERT(display);
     if (display && m_readDisplayWidget)
         m_readDisplayWidget->setText(display->text(modules(), newKey->key(), displayOptions(), filterOptions()));
     setWindowTitle(windowCaption());

@@ -1,32 +1,40 @@
 #ifndef LUMORA_FRONTEND_DISPLAYWINDOW_LMMODULECHOOSERBAR_H
 #define LUMORA_FRONTEND_DISPLAYWINDOW_LMMODULECHOOSERBAR_H
 
-#include "backend/drivers/cswordmoduleinfo.h"
+#include "frontend/displaywindow/lmwindowmodulechooser.h"
 
-#include <QStringList>
+#include <QList>
+#include <QPointer>
 #include <QToolBar>
 
-class CReadWindow;
+class LmModuleChooserButton;
 
-/// The toolbar of a window's works.
-class LmModuleChooserBar : public QToolBar {
+/// A toolbar of one button per work of a window plus an add button; each
+/// button's menu replaces, adds or removes a work.
+class LmModuleChooserBar : public QToolBar, public LmWindowModuleChooser {
     Q_OBJECT
 public:
     explicit LmModuleChooserBar(QWidget* parent = nullptr);
 
     /// Takes the window's works and follows the window's changes of them.
-    void setModules(QStringList useModules, CSwordModuleInfo::ModuleType type, CReadWindow* window);
+    void setModules(QStringList useModules, CSwordModuleInfo::ModuleType type,
+                    CDisplayWindow* window);
 
-    const QStringList& moduleNames() const { return m_modules; }
+    /// The buttons in bar order, the add button last.
+    QList<LmModuleChooserButton*> buttons() const;
 
 public slots:
-    void slotBackendModulesChanged();
-    void slotWindowModulesChanged();
+    void slotBackendModulesChanged() override;
+    void slotWindowModulesChanged() override;
 
 private:
-    QStringList m_modules;
-    CSwordModuleInfo::ModuleType m_moduleType = CSwordModuleInfo::UnknownType;
-    CReadWindow* m_window = nullptr;
+    LmModuleChooserButton* addButton();
+    void adjustButtonCount(bool adjustToZero = false);
+    void updateButtonMenus();
+    /// Drops buttons deleted with their toolbar entry.
+    void pruneButtons();
+
+    QList<QPointer<LmModuleChooserButton>> m_buttonList;
 };
 
 #endif

@@ -2,7 +2,9 @@
 
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "frontend/keychooser/cbookkeychooser.h"
+#include "frontend/keychooser/clexiconkeychooser.h"
 #include "frontend/keychooser/lmhistory.h"
+#include "frontend/keychooser/versekeychooser/cbiblekeychooser.h"
 
 CKeyChooser::CKeyChooser(const QList<CSwordModuleInfo*>& /*modules*/, LMHistory* history,
                          CSwordKey* /*key*/, QWidget* parent)
@@ -20,11 +22,9 @@ CKeyChooser* CKeyChooser::createInstance(const QList<CSwordModuleInfo*>& modules
     switch (modules.first()->type()) {
     case CSwordModuleInfo::Bible:
     case CSwordModuleInfo::Commentary:
-        // the verse chooser is not built yet
-        return nullptr;
+        return new CBibleKeyChooser(modules, history, key, parent);
     case CSwordModuleInfo::Lexicon:
-        // the lexicon chooser is not built yet
-        return nullptr;
+        return new CLexiconKeyChooser(modules, history, key, parent);
     case CSwordModuleInfo::GenericBook:
         return new CBookKeyChooser(modules, history, key, parent);
     default:

@@ -5,13 +5,25 @@
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmmodulechooserbar.h"
 #include "frontend/profile/cprofile.h"
+#include "frontend/profile/cprofilewindow.h"
+#include "frontend/searchdialog/csearchdialog.h"
+#include "backend/managers/cswordbackend.h"
+#include "util/cpointers.h"
+#include "backend/keys/cswordkey.h"
+#include "frontend/displaywindow/cdisplaywindow.h"
 #include "lumora.h"
 #include "testkit/gui/modal.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
 
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
 #include <QFile>
 #include <QInputDialog>
 #include <QAbstractButton>
@@ -86,6 +98,44 @@ private:
     QObject m_context; // drops a pending step when the answers go
 };
 
+/// The search dialog when it is open.
+QWidget* searchDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QLabel*>("searchWorks"))
+            return w;
+    return nullptr;
+}
+
+/// A text window that records what the main window asks of it.
+class TestWindow : public CDisplayWindow {
+public:
+    TestWindow(const QList<CSwordModuleInfo*>& works, CMDIArea* area, QStringList* log)
+        : CDisplayWindow(works, area), m_log(log) {}
+    bool refuseClose = false;
+    void storeProfileSettings(Profile::CProfileWindow* record) override {
+        record->setType(modules().first()->type());
+        record->setModules(getModuleList());
+        record->setKey(windowTitle());
+    }
+    void applyProfileSettings(Profile::CProfileWindow*) override {}
+    bool queryClose() override {
+        *m_log << "queryClose " + windowTitle();
+        return !refuseClose;
+    }
+    void reload(CSwordBackend::SetupChangedReason) override { *m_log << "reload " + windowTitle(); }
+
+protected:
+    void initToolbars() override {}
+    void setupPopupMenu() override {}
+    void initConnections() override {}
+    void initView() override {}
+    void setupMainWindowToolBars() override {}
+    void lookupSwordKey(CSwordKey*) override {}
+
+private:
+    QStringList* m_log;
+};
+
 } // namespace
 
 class TestLumora : public QObject {
@@ -94,6 +144,7 @@ class TestLumora : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup() { closeWindows(); }
 
     void layoutOfTheWindow();
     void screenshotShowsTheWindow();
@@ -112,11 +163,22 @@ private slots:
     void newSessionRefusesReservedOrEmptyNames();
     void sessionArrangementModes_data();
     void sessionArrangementModes();
+    void closingAsksEveryWindow();
+    void windowMenuWithWindows();
+    void sessionStoresWindowsBottomFirst();
+    void searchCollectsTheWorksOfEveryWindow();
+    void settingsChangeReloadsWindowsAndShortcuts();
+    void commandsOpenTheirDialogs_data();
+    void commandsOpenTheirDialogs();
+    void readWindowsThroughASession();
 
 private:
     QAction* action(const char* name);
     void trigger(const char* name);
     void setMode(const char* name);
+    TestWindow* addWindow(const QString& title, const QStringList& works);
+    void closeWindows();
+    QStringList m_log;
     QMenu* menuTitled(QMenu* parent, const QString& title);
 
     Lumora* m_main = nullptr;
@@ -135,6 +197,20 @@ void TestLumora::setMode(const char* name) {
     // The mode in force cannot be chosen again.
     if (!action(name)->isChecked())
         trigger(name);
+}
+
+TestWindow* TestLumora::addWindow(const QString& title, const QStringList& works) {
+    TestWindow* const w =
+        new TestWindow(CPointers::backend()->getPointerList(works), m_mdi, &m_log);
+    w->setWindowTitle(title);
+    m_mdi->addSubWindow(w)->show();
+    return w;
+}
+
+void TestLumora::closeWindows() {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        delete sub;
+    m_log.clear();
 }
 
 void TestLumora::trigger(const char* name) {
@@ -576,6 +652,205 @@ void TestLumora::sessionArrangementModes() {
     QVERIFY(!action(qPrintable(checked))->isEnabled());
     menuTitled(window, "&Delete session")->actions().first()->trigger();
     QVERIFY(!file.exists());
+}
+
+void TestLumora::closingAsksEveryWindow() {
+    setMode("manualArrangement");
+    addWindow("first", {"engKJV2006eb"});
+    addWindow("second", {"engWEB2015eb"})->refuseClose = true;
+    addWindow("third", {"MHCC"});
+    Search::CSearchDialog::openDialog({}, QStringLiteral("love"), nullptr);
+    QWidget* const search = searchDialog();
+    QVERIFY(search && search->isVisible());
+    QPointer<QWidget> searchGuard(search);
+
+    QVERIFY(!m_main->close());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(m_log, (QStringList{"queryClose first", "queryClose second"}));
+    QCOMPARE(m_mdi->subWindowList().size(), 3);
+    // The search dialog goes even though a window kept the program open.
+    QTRY_VERIFY(searchGuard.isNull() || !searchGuard->isVisible());
+    closeWindows();
+}
+
+void TestLumora::windowMenuWithWindows() {
+    setMode("manualArrangement");
+    QMenu* const window = menuTitled(nullptr, "&Window");
+    QMenu* const open = menuTitled(window, "O&pen windows");
+    addWindow("Genesis 1:1", {"engKJV2006eb"});
+    QMetaObject::invokeMethod(window, "aboutToShow");
+    for (const char* name : {"closeWindow", "closeAllWindows"})
+        QVERIFY2(action(name)->isEnabled(), name);
+    for (const char* name : {"cascade", "tile", "tileVertically", "tileHorizontally"})
+        QVERIFY2(!action(name)->isEnabled(), name);
+    QVERIFY(open->isEnabled());
+
+    addWindow("Exodus 2:2", {"engWEB2015eb"});
+    QMetaObject::invokeMethod(window, "aboutToShow");
+    for (const char* name : {"cascade", "tile", "tileVertically", "tileHorizontally"})
+        QVERIFY2(action(name)->isEnabled(), name);
+    QMetaObject::invokeMethod(open, "aboutToShow");
+    QCOMPARE(entryTexts(open), (QStringList{"Genesis 1:1", "Exodus 2:2"}));
+    QVERIFY(!open->actions().at(0)->isChecked());
+    QVERIFY(open->actions().at(1)->isChecked());
+    open->actions().at(0)->trigger();
+    QCOMPARE(m_mdi->activeSubWindow()->windowTitle(), QStringLiteral("Genesis 1:1"));
+
+    trigger("closeAllWindows");
+    QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+    m_log.clear();
+}
+
+void TestLumora::sessionStoresWindowsBottomFirst() {
+    setMode("manualArrangement");
+    addWindow("John 3:16", {"engKJV2006eb", "engWEB2015eb"});
+    addWindow("Romans 8:28", {"MHCC"});
+    // The first window raised above the second: stacking order differs from creation order.
+    m_mdi->setActiveSubWindow(m_mdi->subWindowList().first());
+    Answers answers;
+    answers.input("Windows").start();
+    trigger("saveNewSession");
+
+    Profile::CProfile session(sessionFile("Windows"));
+    const QList<Profile::CProfileWindow*> records = session.load();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0)->key(), QStringLiteral("Romans 8:28"));
+    QCOMPARE(records.at(0)->modules(), QStringList{"MHCC"});
+    QCOMPARE(records.at(1)->key(), QStringLiteral("John 3:16"));
+    QCOMPARE(records.at(1)->modules(), (QStringList{"engKJV2006eb", "engWEB2015eb"}));
+    QCOMPARE(session.getMDIArrangementMode(), CMDIArea::ArrangementModeManual);
+    QVERIFY(!session.getMainwindowState().isEmpty());
+
+    menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
+    closeWindows();
+}
+
+void TestLumora::searchCollectsTheWorksOfEveryWindow() {
+    const auto shownWorks = [] {
+        QWidget* const dialog = searchDialog();
+        return dialog ? dialog->findChild<QLabel*>("searchWorks")->text()
+                      : QStringLiteral("<no search dialog>");
+    };
+    trigger("searchOpenWorks");
+    QCOMPARE(shownWorks(), QString());
+
+    addWindow("a", {"engKJV2006eb"});
+    addWindow("b", {"engWEB2015eb", "engKJV2006eb"});
+    trigger("searchOpenWorks");
+    QCOMPARE(shownWorks(), QStringLiteral("engKJV2006eb, engWEB2015eb, engKJV2006eb"));
+
+    CLMConfig::set(CLMConfig::standardBible, QStringLiteral("engWEB2015eb"));
+    trigger("searchStdBible");
+    QCOMPARE(shownWorks(), QStringLiteral("engWEB2015eb"));
+    Search::CSearchDialog::closeDialog();
+    closeWindows();
+}
+
+void TestLumora::settingsChangeReloadsWindowsAndShortcuts() {
+    addWindow("a", {"engKJV2006eb"});
+    addWindow("b", {"MHCC"});
+    QSettings* const settings = CLMConfig::getConfig();
+    settings->setValue("Application shortcuts/quit", QStringList{"Ctrl+Shift+Q"});
+    trigger("setPreferences");
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_main->findChild<QDialog*>()) && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Configure Lumora"));
+    QDialogButtonBox* const buttons = dialog->findChild<QDialogButtonBox*>();
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Apply), Qt::LeftButton);
+    QCOMPARE(m_log, (QStringList{"reload a", "reload b"}));
+    QCOMPARE(action("quit")->shortcut(), QKeySequence("Ctrl+Shift+Q"));
+    QPointer<QDialog> guard(dialog);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(guard.isNull());
+
+    settings->remove("Application shortcuts/quit");
+    m_main->refreshLumoraAccel();
+    closeWindows();
+}
+
+void TestLumora::commandsOpenTheirDialogs_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("bookshelfManager") << "Bookshelf Manager";
+    QTest::newRow("aboutLumora") << "About Lumora";
+}
+
+void TestLumora::commandsOpenTheirDialogs() {
+    QFETCH(QString, title);
+    trigger(QTest::currentDataTag());
+    QWidget* shown = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == title)
+                shown = w;
+        return shown != nullptr;
+    }());
+    QPointer<QWidget> guard(shown);
+    shown->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestLumora::readWindowsThroughASession() {
+    setMode("manualArrangement");
+    // From the File menu's list of works, as a reader opens one.
+    QMenu* const file = menuTitled(nullptr, "&File");
+    QMenu* const works = file->actions().first()->menu();
+    QVERIFY(works);
+    QMetaObject::invokeMethod(works, "aboutToShow");
+    QAction* kjv = nullptr;
+    QList<QMenu*> menus{works};
+    while (!menus.isEmpty() && kjv == nullptr) {
+        QMenu* const menu = menus.takeFirst();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                menus << a->menu();
+            else if (a->text().contains("engKJV2006eb"))
+                kjv = a;
+        }
+    }
+    QVERIFY(kjv);
+    kjv->trigger();
+    QCOMPARE(m_mdi->subWindowList().size(), 1);
+    auto* const first = qobject_cast<CDisplayWindow*>(m_mdi->subWindowList().first()->widget());
+    QVERIFY(first);
+    QCOMPARE(first->getModuleList(), QStringList{"engKJV2006eb"});
+    QCOMPARE(first->key()->key(), QStringLiteral("Genesis 1:1"));
+
+    CDisplayWindow* const second = m_main->createReadDisplayWindow(
+        CPointers::backend()->getPointerList({"engWEB2015eb", "engKJV2006eb"}),
+        QStringLiteral("John 3:16"));
+    QVERIFY(second);
+    QCOMPARE(second->key()->key(), QStringLiteral("John 3:16"));
+    QVERIFY(second->windowTitle().contains("engWEB2015eb"));
+
+    const QImage shot = m_main->grab().toImage();
+    QVERIFY(shot.save(testkit::buildDir() + QStringLiteral("/artefacts/mainwindow-reading.png")));
+
+    Answers answers;
+    answers.input("Reading").start();
+    trigger("saveNewSession");
+    // A window whose works are no longer installed is left out on loading.
+    QString xml = testkit::readFile(sessionFile("Reading"));
+    QVERIFY(xml.contains("engKJV2006eb"));
+    xml.replace("</LumoraProfile>", "<BIBLE windowSettings=\"0\" writeWindowType=\"0\" hasFocus=\"0\">"
+                "<MODULES separator=\"|\" list=\"NoSuchWork\"/><KEY name=\"Mark 1:1\"/>"
+                "</BIBLE></LumoraProfile>");
+    QFile out(sessionFile("Reading"));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(xml.toUtf8());
+    out.close();
+
+    trigger("closeAllWindows");
+    QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+    menuTitled(menuTitled(nullptr, "&Window"), "&Load session")->actions().first()->trigger();
+    QStringList reopened;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        auto* const w = qobject_cast<CDisplayWindow*>(sub->widget());
+        reopened << w->getModuleList().join('|') + ' ' + w->key()->key();
+    }
+    QCOMPARE(reopened, (QStringList{"engKJV2006eb Genesis 1:1", "engWEB2015eb|engKJV2006eb John 3:16"}));
+
+    menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
 }
 
 QTEST_MAIN(TestLumora)

@@ -178,6 +178,8 @@ private slots:
         const Run loud = runProgram(programPath(), {"--debug", "--help"}, home.path(), env);
         QCOMPARE(loud.exitCode, 0);
         QVERIFY2(loud.err.contains("\n(Lumora 2.72) Debug: "), qPrintable(loud.err));
+        // The main window logs its start while the works load.
+        QVERIFY2(loud.err.contains("(Lumora 2.72) Debug: Lumora::initBackends\n"), qPrintable(loud.err));
     }
 
     void normalStartRuns() {

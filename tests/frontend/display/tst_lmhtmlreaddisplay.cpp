@@ -359,6 +359,44 @@ private slots:
         QCOMPARE(timer.count(), 1);
     }
 
+    // Only the page script runs, wherever the page puts its head.
+    void onlyThePageScriptRuns_data() {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("head") << page("<script>window.bad = 1;</script><p id=\"t\">t</p>");
+        QTest::newRow("no head") << QStringLiteral("<html><body><script>window.bad = 1;</script><p id=\"t\">t</p></body></html>");
+        QTest::newRow("header element first")
+            << QStringLiteral("<header>h</header><body><script>window.bad = 1;</script><p id=\"t\">t</p></body>");
+        QTest::newRow("head with attributes")
+            << QStringLiteral("<html><head lang=\"en\"></head><body onload=\"window.bad = 1\"><p id=\"t\">t</p></body></html>");
+    }
+
+    void onlyThePageScriptRuns() {
+        QFETCH(QString, html);
+        QVERIFY(load(m_display, html));
+        QCOMPARE(js("typeof window.bad").toString(), QStringLiteral("undefined"));
+        QSignalSpy timer(m_display->jsObject(), &LmHtmlJsObject::startTimer);
+        js("var e=document.createEvent('MouseEvents');"
+           "e.initMouseEvent('mousemove',true,true,window,1,0,0,5,5,false,false,false,false,0,null);"
+           "document.getElementById('t').dispatchEvent(e);");
+        QCOMPARE(timer.count(), 1);
+    }
+
+    // A display without a menu shows none: not even the engine's own.
+    void noMenuWithoutAnInstalledOne() {
+        QVERIFY(!m_display->installedPopup());
+        bool popped = false;
+        QTimer::singleShot(100, this, [&]() {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popped = true;
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), m_display->view()->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(m_display->view(), &event);
+        QTest::qWait(200);
+        QVERIFY(!popped);
+    }
+
     // The same through the works: hostile verses of fixture works shown
     // through their own displays.
     void hostileWorksShowTextOnly_data() {

@@ -4,6 +4,7 @@
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cdisplay.h"
 #include "frontend/display/cdisplayconnections.h"
+#include "frontend/display/creaddisplay.h"
 #include "frontend/displaywindow/cdisplaywindowfactory.h"
 #include "frontend/displaywindow/creadwindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
@@ -13,6 +14,8 @@
 #include "frontend/keychooser/lmhistory.h"
 #include "lumora.h"
 #include "testkit/backend.h"
+
+#include <swmodule.h>
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -25,17 +28,15 @@
 
 namespace {
 
-class TestDisplay : public CDisplay {
+class TestDisplay : public CReadDisplay {
 public:
-    TestDisplay(CDisplayWindow* window, QWidget* parent) : CDisplay(window), m_view(new QTextEdit(parent)) {}
+    TestDisplay(CReadWindow* window, QWidget* parent) : CReadDisplay(window), m_view(new QTextEdit(parent)) {}
+    void moveToAnchor(const QString&) override {}
     QString text(TextType, TextPart) override { return m_text; }
     void setText(const QString& t) override { m_text = t; }
     bool hasSelection() override { return false; }
     QWidget* view() override { return m_view; }
     void selectAll() override {}
-    bool print(TextPart, const CSwordBackend::DisplayOptions&, const CSwordBackend::FilterOptions&) override {
-        return false;
-    }
     QString m_text;
     QTextEdit* m_view;
 };
@@ -119,8 +120,6 @@ protected:
     void initConnections() override {
         log << "initConnections";
         connect(chooser, &CKeyChooser::keyChanged, this, &TestWindow::lookupSwordKey);
-        connect(display->connectionsProxy(), &CDisplayConnections::referenceClicked, this,
-                &CDisplayWindow::lookupModKey);
     }
     void setupPopupMenu() override { log << "setupPopupMenu"; }
     void setupMainWindowToolBars() override {
@@ -143,6 +142,28 @@ protected:
         display->setText(key()->key());
         setWindowTitle(windowCaption());
     }
+};
+
+/// A read window that renders through the real read window and web display.
+class PageWindow : public CReadWindow {
+public:
+    PageWindow(const QList<CSwordModuleInfo*>& modules, CMDIArea* area) : CReadWindow(modules, area) {}
+    CDisplay* page = nullptr;
+
+protected:
+    void initView() override {
+        page = CDisplay::createReadInstance(this, this);
+        setDisplayWidget(page);
+        setCentralWidget(page->view());
+        setKey(CSwordKey::createInstance(modules().first()));
+        setKeyChooser(new TestKeyChooser(history(), key(), this));
+    }
+    void initToolbars() override {}
+    void initConnections() override {
+        connect(keyChooser(), &CKeyChooser::keyChanged, this, &PageWindow::lookupSwordKey);
+    }
+    void setupPopupMenu() override {}
+    void setupMainWindowToolBars() override {}
 };
 
 } // namespace
@@ -198,6 +219,13 @@ private slots:
     void cleanup() {
         delete m_area;
         m_area = nullptr;
+        // Links into other works open windows in the main window's own area.
+        if (auto* own = qobject_cast<CMDIArea*>(m_main->centralWidget())) {
+            own->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // What an emptied area leaves: no borrowed controls in the main window.
+        m_main->clearMdiToolBars();
         restoreWorks();
         CLMConfig::set(CLMConfig::showToolbarsInEachWindow, true);
     }
@@ -304,16 +332,22 @@ private slots:
     void linkRouting_data() {
         QTest::addColumn<QString>("module");
         QTest::addColumn<bool>("ownWork");
-        QTest::newRow("own second work") << "LmTestGBF" << true;
-        QTest::newRow("other installed work") << "LmTestLex" << false;
-        QTest::newRow("not installed") << "NoSuchWork" << false;
+        QTest::addColumn<bool>("newWindow");
+        QTest::newRow("own second work") << "LmTestGBF" << true << false;
+        QTest::newRow("other installed work") << "LmTestLex" << false << true;
+        QTest::newRow("not installed") << "NoSuchWork" << false << false;
     }
     void linkRouting() {
         QFETCH(QString, module);
         QFETCH(bool, ownWork);
+        QFETCH(bool, newWindow);
         TestWindow* const w = open({work("LmTestBible"), work("LmTestGBF")}, "Genesis 1:1");
         const QString before = w->key()->key();
         const int windows = m_area->subWindowList().size();
+        // the main window opens new windows in its own area
+        auto* const own = qobject_cast<CMDIArea*>(m_main->centralWidget());
+        QVERIFY(own);
+        const int ownWindows = own->subWindowList().size();
         QSignalSpy keyChanged(w, &CDisplayWindow::sigKeyChanged);
         emit w->display->connectionsProxy()->referenceClicked(module, QStringLiteral("Genesis 1:3"));
         if (ownWork) {
@@ -327,6 +361,32 @@ private slots:
             QCOMPARE(keyChanged.size(), 0);
         }
         QCOMPARE(m_area->subWindowList().size(), windows);
+        QCOMPARE(own->subWindowList().size(), ownWindows + (newWindow ? 1 : 0));
+        if (newWindow) {
+            auto* const opened = qobject_cast<CDisplayWindow*>(own->subWindowList().last()->widget());
+            QVERIFY(opened);
+            QCOMPARE(opened->getModuleList(), QStringList{module});
+            QVERIFY(opened->isReady());
+        }
+    }
+
+    void workWithoutDisplayObjectLeavesPage() {
+        CSwordModuleInfo* const bible = work("LmTestBible");
+        auto* w = new PageWindow({bible}, m_area);
+        w->init();
+        m_area->addSubWindow(w)->show();
+        w->lookupKey(QStringLiteral("Genesis 1:1"));
+        const QString page = w->page->text(CDisplay::HtmlText);
+        QVERIFY(page.contains(QStringLiteral("In the beginning")));
+        sword::SWDisplay* const displayObject = bible->module()->getDisplay();
+        bible->module()->setDisplay(nullptr);
+        w->lookupKey(QStringLiteral("Genesis 2:1"));
+        bible->module()->setDisplay(displayObject);
+        QCOMPARE(w->page->text(CDisplay::HtmlText), page);
+        QVERIFY(w->key()->key().contains(QStringLiteral("2:1")));
+        // with the display object back, the next key renders
+        w->lookupKey(QStringLiteral("Genesis 2:1"));
+        QVERIFY(w->page->text(CDisplay::HtmlText).contains(QStringLiteral("host of them")));
     }
 
     void workListChanges() {
@@ -381,6 +441,19 @@ private slots:
     }
 
     void activationsLeaveOneSetOfWidgets() {
+        const auto countWidgets = [](int& choosers, int& buttons) {
+            choosers = buttons = 0;
+            for (QWidget* widget : QApplication::allWidgets()) {
+                choosers += qobject_cast<CKeyChooser*>(widget) != nullptr;
+                buttons += qobject_cast<LmDisplaySettingsButton*>(widget) != nullptr;
+            }
+        };
+        // the main window lives through all tests: start from empty toolbars
+        m_main->clearMdiToolBars();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int choosersBefore = 0;
+        int buttonsBefore = 0;
+        countWidgets(choosersBefore, buttonsBefore);
         TestWindow* const a = open({work("LmTestBible")}, "Genesis 1:1");
         TestWindow* const b = open({work("LmTestGBF"), work("LmTestThML")}, "Genesis 1:2");
         QMdiSubWindow* const subA = qobject_cast<QMdiSubWindow*>(a->parentWidget());
@@ -395,12 +468,9 @@ private slots:
         // count every widget alive: the two windows' choosers and one set borrowed.
         int choosers = 0;
         int buttons = 0;
-        for (QWidget* widget : QApplication::allWidgets()) {
-            choosers += qobject_cast<CKeyChooser*>(widget) != nullptr;
-            buttons += qobject_cast<LmDisplaySettingsButton*>(widget) != nullptr;
-        }
-        QCOMPARE(choosers, 3);
-        QCOMPARE(buttons, 1);
+        countWidgets(choosers, buttons);
+        QCOMPARE(choosers - choosersBefore, 3);
+        QCOMPARE(buttons - buttonsBefore, 1);
         QCOMPARE(m_main->navToolBar()->findChildren<QWidgetAction*>().size(), 1);
         QCOMPARE(m_main->navToolBar()->actions().size(), 3);
         QCOMPARE(m_main->toolsToolBar()->actions().size(), 1);

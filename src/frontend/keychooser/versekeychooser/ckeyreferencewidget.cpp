@@ -101,6 +101,7 @@ CKeyReferenceWidget::CKeyReferenceWidget(CSwordBibleModuleInfo* module, CSwordVe
         Q_ASSERT(ok);
         Q_UNUSED(ok);
     }
+    updateText();
 }
 
 CKeyReferenceWidget::~CKeyReferenceWidget() {

@@ -1,0 +1,297 @@
+// lumora-test: xvfb
+// Read windows in the real main window, on the Debian works.
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QWebElement>
+#include <QWebFrame>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/cinfodisplay.h"
+#include "frontend/cmdiarea.h"
+#include "frontend/display/cdisplayconnections.h"
+#include "frontend/display/lmhtmljsobject.h"
+#include "frontend/display/lmhtmlreaddisplay.h"
+#include "frontend/displaywindow/cdisplaywindowfactory.h"
+#include "frontend/displaywindow/creadwindow.h"
+#include "frontend/lmmimedata.h"
+#include "frontend/profile/cprofilewindow.h"
+#include "lumora.h"
+#include "testkit/testkit.h"
+#include "util/gui/dialogutil.h"
+
+class TestReadWindow : public QObject {
+    Q_OBJECT
+
+    Lumora* m_main = nullptr;
+    CMDIArea* m_mdi = nullptr;
+
+    static QList<CSwordModuleInfo*> works(const QStringList& names) {
+        return CPointers::backend()->getPointerList(names);
+    }
+
+    CReadWindow* open(const QStringList& names, const QString& key) {
+        auto* window = qobject_cast<CReadWindow*>(m_main->createReadDisplayWindow(works(names), key));
+        if (window) {
+            LmHtmlReadDisplay* page = display(window);
+            // the first page loads at once or soon
+            if (!QTest::qWaitFor([&] { return page->mainFrame()->toPlainText().size() > 20; }, 10000))
+                return nullptr;
+        }
+        return window;
+    }
+
+    static LmHtmlReadDisplay* display(CDisplayWindow* window) {
+        return dynamic_cast<LmHtmlReadDisplay*>(window->displayWidget());
+    }
+
+    static QString text(CDisplayWindow* window) { return display(window)->mainFrame()->toPlainText(); }
+
+private slots:
+    void initTestCase() {
+        testkit::useLibraries({testkit::systemLibrary(), testkit::fixtureLibrary()});
+        QVERIFY(testkit::initDirectories());
+        util::installMessageBoxHook();
+        m_main = new Lumora();
+        m_main->resize(1200, 800);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_mdi = m_main->findChild<CMDIArea*>();
+        QVERIFY(m_mdi);
+    }
+
+    void cleanup() {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            delete sub;
+        CPointers::backend()->booknameLanguage(QStringLiteral("en"));
+    }
+
+    void cleanupTestCase() { delete m_main; }
+
+    void everyKindOpens_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Bible") << "engKJV2006eb" << "John 3:16" << "only begotten Son";
+        QTest::newRow("commentary") << "LmTestComm" << "John 3:16" << "";
+        QTest::newRow("lexicon") << "StrongsGreek" << "00025" << "to love";
+        QTest::newRow("book") << "LmTestBook" << "/Part One/Chapter 1" << "";
+    }
+
+    void everyKindOpens() {
+        QFETCH(QString, work);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        CReadWindow* window = open({work}, key);
+        QVERIFY2(window, qPrintable(work));
+        QVERIFY(TestReadWindow::text(window).contains(text));
+        QCOMPARE(window->windowTitle(), window->key()->key() + QStringLiteral(" (") + work + QLatin1Char(')'));
+    }
+
+    // Two Bibles side by side, rendered with the window's own options.
+    void twoBiblesWithTheWindowsOptions() {
+        CReadWindow* window = open({"engWEB2015eb", "engKJV2006eb"}, "Genesis 1:1");
+        QVERIFY(window);
+        QVERIFY(text(window).contains("formless and empty"));
+        QVERIFY(text(window).contains("without form, and void"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1:1 (engWEB2015eb | engKJV2006eb)"));
+        QVERIFY(!display(window)->mainFrame()->findFirstElement("[note]").isNull());
+
+        CSwordBackend::FilterOptions options = window->filterOptions();
+        options.footnotes = 0;
+        QVERIFY(QMetaObject::invokeMethod(window, "setFilterOptions", Q_ARG(CSwordBackend::FilterOptions, options)));
+        QSignalSpy completed(display(window), &LmHtmlReadDisplay::completed);
+        QVERIFY(QMetaObject::invokeMethod(window, "lookup"));
+        QVERIFY(!completed.isEmpty() || completed.wait(10000));
+        QVERIFY(display(window)->mainFrame()->findFirstElement("[note]").isNull());
+        QVERIFY(text(window).contains("formless and empty"));
+        QCOMPARE(CLMConfig::getFilterOptionDefaults().footnotes, 1);
+    }
+
+    // The display scrolls to the key once the page is there, and again on resize.
+    void scrollsToTheKey() {
+        CReadWindow* window = open({"engKJV2006eb"}, "John 3:36");
+        QVERIFY(window);
+        window->parentWidget()->resize(500, 300);
+        LmHtmlReadDisplay* page = display(window);
+        QTRY_VERIFY(page->mainFrame()->scrollPosition().y() > 200);
+        page->mainFrame()->setScrollPosition(QPoint(0, 0));
+        window->parentWidget()->resize(520, 320);
+        QTRY_VERIFY(page->mainFrame()->scrollPosition().y() > 200);
+    }
+
+    // Links: the window's own work moves the window, another work opens a
+    // window of its own, a work that is not installed does nothing.
+    void clickedReferences() {
+        CReadWindow* window = open({"engKJV2006eb"}, "John 3:16");
+        QVERIFY(window);
+        CDisplayConnections* links = display(window)->connectionsProxy();
+        emit links->referenceClicked("engKJV2006eb", "Romans 5:8");
+        QTRY_VERIFY(text(window).contains("while we were yet sinners"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Romans 5:8 (engKJV2006eb)"));
+
+        emit links->referenceClicked("NoSuchWork", "John 1:1");
+        QCOMPARE(m_mdi->subWindowList().size(), 1);
+        emit links->referenceClicked("engWEB2015eb", "John 1:1");
+        QCOMPARE(m_mdi->subWindowList().size(), 2);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Romans 5:8 (engKJV2006eb)"));
+    }
+
+    // A dropped bookmark is looked up in the window's first work; a bookmark
+    // of a work that is not installed is refused. (Without a real drag the
+    // application routes no drop events, so they go to the view directly.)
+    void droppedBookmarks() {
+        CReadWindow* window = open({"engKJV2006eb"}, "John 3:16");
+        QVERIFY(window);
+        QObject* view = display(window)->view();
+        LMMimeData missing(QStringLiteral("NoSuchWork"), QStringLiteral("Genesis 1:1"), QString());
+        QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &missing, Qt::LeftButton, Qt::NoModifier);
+        refused.setAccepted(false);
+        view->event(&refused);
+        QVERIFY(!refused.isAccepted());
+        QDragMoveEvent moved(QPoint(5, 5), Qt::CopyAction, &missing, Qt::LeftButton, Qt::NoModifier);
+        moved.setAccepted(false);
+        view->event(&moved);
+        QVERIFY(moved.isAccepted());
+        QMimeData plain;
+        plain.setText(QStringLiteral("Genesis 1:1"));
+        QDragMoveEvent plainMove(QPoint(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
+        view->event(&plainMove);
+        QVERIFY(!plainMove.isAccepted());
+
+        LMMimeData bookmark(QStringLiteral("engWEB2015eb"), QStringLiteral("Genesis 1:3"), QString());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &bookmark, Qt::LeftButton, Qt::NoModifier);
+        QSignalSpy dropped(display(window)->connectionsProxy(), &CDisplayConnections::referenceDropped);
+        view->event(&drop);
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped.first().first().toString(), QStringLiteral("Genesis 1:3"));
+        QTRY_VERIFY(text(window).contains("Let there be light"));
+        QCOMPARE(window->key()->key(), QStringLiteral("Genesis 1:3"));
+    }
+
+    // The Strong's numbers of the right-clicked word become the search text.
+    void strongsSearch_data() {
+        QTest::addColumn<QString>("lemma");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("two numbers") << "G25|G26" << "strong:G25 strong:G26 ";
+        QTest::newRow("none") << "" << "";
+    }
+
+    void strongsSearch() {
+        QFETCH(QString, lemma);
+        QFETCH(QString, search);
+        CReadWindow* window = open({"engKJV2006eb", "engWEB2015eb"}, "John 3:16");
+        QVERIFY(window);
+        display(window)->jsObject()->mouseDownRight(QString(), lemma);
+        QVERIFY(QMetaObject::invokeMethod(window, "openSearchStrongsDialog"));
+        QLineEdit* edit = nullptr;
+        QTRY_VERIFY((edit = qApp->findChild<QLineEdit*>("searchText")) || [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if ((edit = w->findChild<QLineEdit*>("searchText")))
+                    return true;
+            return false;
+        }());
+        QCOMPARE(edit->text(), search);
+        edit->window()->close();
+    }
+
+    void copiesTheEntry() {
+        CReadWindow* window = open({"StrongsGreek"}, "00025");
+        QVERIFY(window);
+        QApplication::clipboard()->clear();
+        QVERIFY(QMetaObject::invokeMethod(window, "copyDisplayedText"));
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.contains("00025") && copied.contains("to love"), qPrintable(copied));
+    }
+
+    // The whole entry as text, with its reference line; and the window's
+    // menu on a right click.
+    void entryTextAndMenu() {
+        CReadWindow* window = open({"StrongsGreek"}, "00025");
+        QVERIFY(window);
+        const QString all = display(window)->text(CDisplay::PlainText, CDisplay::All);
+        QVERIFY2(all.contains("to love") && all.endsWith(QLatin1String("\n(00025, StrongsGreek)")), qPrintable(all));
+        QVERIFY(!all.contains(QLatin1Char('<')));
+
+        QStringList entries;
+        QTimer::singleShot(100, this, [&]() {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    entries << a->text();
+                menu->close();
+            }
+        });
+        QWidget* view = display(window)->view();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(view, &event);
+        QVERIFY2(entries.contains(QStringLiteral("Copy entry with text")) && entries.contains(QStringLiteral("Strong's Search")),
+                 qPrintable(entries.join("|")));
+    }
+
+    // Sessions keep English book names, the focus flag and the geometry.
+    void sessionRecords() {
+        CPointers::backend()->booknameLanguage(QStringLiteral("de"));
+        CReadWindow* first = open({"engKJV2006eb"}, "Johannes 3:16");
+        CReadWindow* second = open({"engWEB2015eb", "engKJV2006eb"}, "Genesis 1:1");
+        QVERIFY(first && second);
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+        const QString shown = first->key()->key();
+        QVERIFY2(shown.startsWith(QLatin1String("Johannes")), qPrintable(shown));
+
+        Profile::CProfileWindow a;
+        Profile::CProfileWindow b;
+        first->storeProfileSettings(&a);
+        second->storeProfileSettings(&b);
+        QCOMPARE(a.key(), QStringLiteral("John 3:16"));
+        QCOMPARE(first->key()->key(), shown);
+        QCOMPARE(a.modules(), QStringList{"engKJV2006eb"});
+        QCOMPARE(b.modules(), (QStringList{"engWEB2015eb", "engKJV2006eb"}));
+        QCOMPARE(int(a.type()), int(CSwordModuleInfo::Bible));
+        QCOMPARE(a.hasFocus(), false);
+        QCOMPARE(b.hasFocus(), true);
+        QCOMPARE(a.geometry().size(), first->parentWidget()->size());
+
+        a.setGeometry(QRect(20, 30, 400, 250));
+        first->applyProfileSettings(&a);
+        QCOMPARE(first->parentWidget()->geometry(), QRect(20, 30, 400, 250));
+        a.setMaximized(true);
+        first->applyProfileSettings(&a);
+        QVERIFY(first->parentWidget()->isMaximized());
+    }
+
+    // What a reader sees: a screenshot of the main window with two windows.
+    void screenshot() {
+        CReadWindow* bible = open({"engKJV2006eb"}, "John 3:16");
+        QVERIFY(bible);
+        m_mdi->tileSubWindows();
+        // hovering a word fills the main window's information panel
+        CLMConfig::set(CLMConfig::magDelay, 20);
+        display(bible)->mainFrame()->evaluateJavaScript(
+            "var e=document.createEvent('MouseEvents');"
+            "e.initMouseEvent('mousemove',true,true,window,1,0,0,5,5,false,false,false,false,0,null);"
+            "document.querySelector(\"[lemma*='G0025']\").dispatchEvent(e);");
+        auto* panel = dynamic_cast<LmHtmlReadDisplay*>(CPointers::infoDisplay()->display());
+        QTRY_VERIFY(panel->mainFrame()->toPlainText().contains("to love (in a social or moral sense)"));
+        QTest::qWait(300);
+        const QImage shot = m_main->grab().toImage();
+        const QString path = testkit::buildDir() + QStringLiteral("/artefacts/readwindow.png");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(shot.save(path));
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 7)
+            for (int x = 0; x < shot.width(); x += 7)
+                colours.insert(shot.pixel(x, y));
+        QVERIFY(colours.size() > 20);
+    }
+};
+
+QTEST_MAIN(TestReadWindow)
+#include "tst_creadwindow.moc"
