@@ -55,6 +55,7 @@ void CReadWindow::setupPopupMenu() {
         if (QAction* action = actionCollection()->action(QLatin1String(name)))
             menu->addAction(action);
     }
+    menu->addAction(tr("Strong's Search"), this, &CReadWindow::openSearchStrongsDialog);
     menu->addAction(tr("Copy entry with text"), this, &CReadWindow::copyDisplayedText);
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/searchdialog/csearchdialog.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/cpointers.h"
+#include "backend/keys/cswordkey.h"
 #include "frontend/displaywindow/cdisplaywindow.h"
 #include "lumora.h"
 #include "testkit/gui/modal.h"
@@ -169,6 +170,7 @@ private slots:
     void settingsChangeReloadsWindowsAndShortcuts();
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
+    void readWindowsThroughASession();
 
 private:
     QAction* action(const char* name);
@@ -785,6 +787,70 @@ void TestLumora::commandsOpenTheirDialogs() {
     QPointer<QWidget> guard(shown);
     shown->close();
     QTRY_VERIFY(guard.isNull());
+}
+
+void TestLumora::readWindowsThroughASession() {
+    setMode("manualArrangement");
+    // From the File menu's list of works, as a reader opens one.
+    QMenu* const file = menuTitled(nullptr, "&File");
+    QMenu* const works = file->actions().first()->menu();
+    QVERIFY(works);
+    QMetaObject::invokeMethod(works, "aboutToShow");
+    QAction* kjv = nullptr;
+    QList<QMenu*> menus{works};
+    while (!menus.isEmpty() && kjv == nullptr) {
+        QMenu* const menu = menus.takeFirst();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                menus << a->menu();
+            else if (a->text().contains("engKJV2006eb"))
+                kjv = a;
+        }
+    }
+    QVERIFY(kjv);
+    kjv->trigger();
+    QCOMPARE(m_mdi->subWindowList().size(), 1);
+    auto* const first = qobject_cast<CDisplayWindow*>(m_mdi->subWindowList().first()->widget());
+    QVERIFY(first);
+    QCOMPARE(first->getModuleList(), QStringList{"engKJV2006eb"});
+    QCOMPARE(first->key()->key(), QStringLiteral("Genesis 1:1"));
+
+    CDisplayWindow* const second = m_main->createReadDisplayWindow(
+        CPointers::backend()->getPointerList({"engWEB2015eb", "engKJV2006eb"}),
+        QStringLiteral("John 3:16"));
+    QVERIFY(second);
+    QCOMPARE(second->key()->key(), QStringLiteral("John 3:16"));
+    QVERIFY(second->windowTitle().contains("engWEB2015eb"));
+
+    const QImage shot = m_main->grab().toImage();
+    QVERIFY(shot.save(testkit::buildDir() + QStringLiteral("/artefacts/mainwindow-reading.png")));
+
+    Answers answers;
+    answers.input("Reading").start();
+    trigger("saveNewSession");
+    // A window whose works are no longer installed is left out on loading.
+    QString xml = testkit::readFile(sessionFile("Reading"));
+    QVERIFY(xml.contains("engKJV2006eb"));
+    xml.replace("</LumoraProfile>", "<BIBLE windowSettings=\"0\" writeWindowType=\"0\" hasFocus=\"0\">"
+                "<MODULES separator=\"|\" list=\"NoSuchWork\"/><KEY name=\"Mark 1:1\"/>"
+                "</BIBLE></LumoraProfile>");
+    QFile out(sessionFile("Reading"));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(xml.toUtf8());
+    out.close();
+
+    trigger("closeAllWindows");
+    QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+    menuTitled(menuTitled(nullptr, "&Window"), "&Load session")->actions().first()->trigger();
+    QStringList reopened;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        auto* const w = qobject_cast<CDisplayWindow*>(sub->widget());
+        reopened << w->getModuleList().join('|') + ' ' + w->key()->key();
+    }
+    QCOMPARE(reopened, (QStringList{"engKJV2006eb Genesis 1:1", "engWEB2015eb|engKJV2006eb John 3:16"}));
+
+    menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
 }
 
 QTEST_MAIN(TestLumora)

@@ -389,6 +389,29 @@ private slots:
         QVERIFY(w->page->text(CDisplay::HtmlText).contains(QStringLiteral("host of them")));
     }
 
+    void fullReloadKeepsKeyAndPage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("bible") << "LmTestBible" << "Genesis 2:1";
+        QTest::newRow("lexicon") << "LmTestLex" << "02316";
+    }
+    void fullReloadKeepsKeyAndPage() {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QPointer<PageWindow> w = new PageWindow({work(qPrintable(name))}, m_area);
+        w->init();
+        m_area->addSubWindow(w)->show();
+        w->lookupKey(key);
+        const QString keyText = w->key()->key();
+        const QString page = w->page->text(CDisplay::HtmlText);
+        // every work object is made anew
+        CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
+        QVERIFY(!w.isNull());
+        QCOMPARE(w->key()->key(), keyText);
+        QCOMPARE(w->key()->module(), work(qPrintable(name)));
+        QCOMPARE(w->page->text(CDisplay::HtmlText), page);
+    }
+
     void workListChanges() {
         QPointer<TestWindow> w = open({work("LmTestBible")}, "Genesis 1:1");
         QSignalSpy changed(w.data(), &CDisplayWindow::sigModuleListChanged);

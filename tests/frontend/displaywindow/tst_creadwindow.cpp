@@ -232,7 +232,8 @@ private slots:
         QWidget* view = display(window)->view();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(view, &event);
-        QVERIFY2(entries.contains(QStringLiteral("Copy entry with text")), qPrintable(entries.join("|")));
+        QVERIFY2(entries.contains(QStringLiteral("Copy entry with text")) && entries.contains(QStringLiteral("Strong's Search")),
+                 qPrintable(entries.join("|")));
     }
 
     // Sessions keep English book names, the focus flag and the geometry.
