@@ -17,6 +17,8 @@
 
 #include <swmodule.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTextEdit>
@@ -454,6 +456,16 @@ private slots:
             QCOMPARE(a->shortcut(), row.shortcut);
             QVERIFY2(w->actions().contains(a) || QByteArray(row.name) == "window_search_action", row.name);
         }
+        // the search action opens the search dialog on the window's works, with no text
+        ac->action("window_search_action")->trigger();
+        QLabel* works = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* label = top->findChild<QLabel*>(QStringLiteral("searchWorks")))
+                works = label;
+        QVERIFY(works);
+        QCOMPARE(works->text(), QStringLiteral("LmTestBible"));
+        QCOMPARE(works->window()->findChild<QLineEdit*>(QStringLiteral("searchText"))->text(), QString());
+        works->window()->close();
         // history actions move the window's key back and forward
         w->lookupKey("Genesis 1:2");
         const QString second = w->key()->key();
