@@ -1,5 +1,6 @@
 // P5: building the full-text index of the Debian KJV, against SWORD's own
-// index builder and against reading the stripped text alone.
+// index builder and against reading the stripped text alone; P5c the same
+// for the Debian WEB against SWORD's own index builder.
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,23 @@ void benchIndex() {
     }
     std::fflush(stdout);
     kjv->deleteIndex();
+
+    // P5c: a work with notes, headings and the deuterocanon, against SWORD's
+    // own index builder on the same work.
+    CSwordModuleInfo* web = backend->findModuleByName(QStringLiteral("engWEB2015eb"));
+    if (!web) {
+        std::printf("P5c not measured: engWEB2015eb is not installed\n");
+        return;
+    }
+    double oursWeb = 1e300;
+    for (int i = 0; i < 2; ++i)
+        oursWeb = std::min(oursWeb, bestOf(1, [web] { web->buildIndex(); }));
+    const double mkfastmodWeb = timeMkfastmod(web->name(), web->config(CSwordModuleInfo::AbsoluteDataPath));
+    if (web->hasIndex() && mkfastmodWeb > 0)
+        ratioLine("P5c full index of the WEB", "buildIndex", oursWeb, "mkfastmod", mkfastmodWeb);
+    else
+        std::printf("P5c not measured: the index or mkfastmod did not run\n");
+    web->deleteIndex();
 }
 
 } // namespace bench

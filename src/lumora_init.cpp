@@ -21,7 +21,7 @@
 
 namespace {
 
-struct ActionSpec {
+struct ActionRow {
     const char* name;
     const char* text;
     const char* toolTip;
@@ -35,7 +35,7 @@ void Lumora::insertKeyboardActions(LmActionCollection* const a) {
     namespace mm = CResMgr::mainMenu;
     namespace win = CResMgr::mainMenu::window;
     namespace arr = CResMgr::mainMenu::window::arrangementMode;
-    const ActionSpec specs[] = {
+    const ActionRow rows[] = {
         {"quit", QT_TR_NOOP("&Quit"), QT_TR_NOOP("Quit Lumora"), QStringLiteral("exit.svg"),
          QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"toggleFullscreen", QT_TR_NOOP("&Fullscreen mode"),
@@ -104,17 +104,17 @@ void Lumora::insertKeyboardActions(LmActionCollection* const a) {
         {"showBookmarks", nullptr, nullptr, QString(), QKeySequence()},
         {"showMag", nullptr, nullptr, QString(), QKeySequence()},
     };
-    for (const ActionSpec& spec : specs) {
+    for (const ActionRow& row : rows) {
         QAction* const action = new QAction(a);
-        if (spec.text != nullptr)
-            action->setText(tr(spec.text));
-        if (!spec.icon.isEmpty())
-            action->setIcon(util::directory::getIcon(spec.icon));
-        action->setShortcut(spec.shortcut);
-        if (spec.toolTip != nullptr)
-            action->setToolTip(tr(spec.toolTip));
-        action->setObjectName(QString::fromLatin1(spec.name));
-        a->addAction(QString::fromLatin1(spec.name), action);
+        if (row.text != nullptr)
+            action->setText(tr(row.text));
+        if (!row.icon.isEmpty())
+            action->setIcon(util::directory::getIcon(row.icon));
+        action->setShortcut(row.shortcut);
+        if (row.toolTip != nullptr)
+            action->setToolTip(tr(row.toolTip));
+        action->setObjectName(QString::fromLatin1(row.name));
+        a->addAction(QString::fromLatin1(row.name), action);
     }
     retranslateUiActions(a);
 }

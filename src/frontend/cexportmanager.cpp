@@ -55,9 +55,12 @@ ItemSettings printSettings(const CSwordBackend::DisplayOptions& display) {
 
 /** The list's current entry as the work's keys read it, whatever the locale. */
 QString entryText(sword::ListKey* list, const CSwordModuleInfo* module) {
+    // verse references are UTF-8 in every work, in a form that parses back;
+    // other keys follow the work's encoding
+    if (const auto* verse = dynamic_cast<sword::VerseKey*>(list->getElement()))
+        return QString::fromUtf8(CSwordVerseKey::parseableText(*verse));
     const char* text = list->getText();
-    // verse references are UTF-8 in every work; other keys follow the work's encoding
-    if (module->isUnicode() || dynamic_cast<sword::VerseKey*>(list->getElement()))
+    if (module->isUnicode())
         return QString::fromUtf8(text);
     return CSwordKey::cp1252Codec()->toUnicode(text);
 }
@@ -90,8 +93,8 @@ QString CExportManager::keyText(CSwordKey* key, Format format, bool addText) {
     auto* vk = dynamic_cast<CSwordVerseKey*>(key);
     if (vk && vk->isBoundSet()) {
         // The bound accessors share one temporary key: take each text at once.
-        const QString lower = QString::fromUtf8(vk->getLowerBound().getText());
-        const QString upper = QString::fromUtf8(vk->getUpperBound().getText());
+        const QString lower = QString::fromUtf8(CSwordVerseKey::parseableText(vk->getLowerBound()));
+        const QString upper = QString::fromUtf8(CSwordVerseKey::parseableText(vk->getUpperBound()));
         return render->renderKeyRange(lower, upper, modules, QString(), settings);
     }
     return render->renderSingleKey(key->key(), modules, settings);
@@ -269,8 +272,8 @@ bool CExportManager::printByHyperlink(const QString& hyperlink, const CSwordBack
         for (int i = 0; i < verses.getCount(); ++i) {
             sword::SWKey* element = verses.getElement(i);
             if (auto* vk = dynamic_cast<sword::VerseKey*>(element)) {
-                const QString lower = QString::fromUtf8(vk->getLowerBound().getText());
-                const QString upper = QString::fromUtf8(vk->getUpperBound().getText());
+                const QString lower = QString::fromUtf8(CSwordVerseKey::parseableText(vk->getLowerBound()));
+                const QString upper = QString::fromUtf8(CSwordVerseKey::parseableText(vk->getUpperBound()));
                 tree.append(new KeyTreeItem(lower, upper, module, settings));
             } else if (element) {
                 tree.append(new KeyTreeItem(QString::fromUtf8(element->getText()), module, settings));

@@ -454,8 +454,6 @@ void TestBrokenWorks::soundTextReads() {
     QFETCH(QString, key);
     QFETCH(QString, text);
     CSwordModuleInfo* w = m_backend->findModuleByName(work);
-    if (!w && work == "..")
-        QSKIP("the work is left out");
     QVERIFY(w);
     std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
     QVERIFY(k);
@@ -609,7 +607,10 @@ void TestBrokenWorks::indexAndSearch() {
         range.setLowerBound(sword::VerseKey("Gen 1:1"));
         range.setUpperBound(sword::VerseKey("Gen 1:31"));
         scope << range;
-        step(work + " search in Genesis 1", [&] { w->searchIndexed(QStringLiteral("God"), scope); });
+        bool inScope = false;
+        step(work + " search in Genesis 1", [&] { inScope = w->searchIndexed(QStringLiteral("God"), scope); });
+        if (QStringList({"LmTestBible", "LmBadScript", "LmBadLatin1"}).contains(work))
+            QVERIFY2(inScope, qPrintable(work));
         for (int i = 0; i < w->searchResult().getCount(); ++i)
             QVERIFY(QString::fromUtf8(w->searchResult().getElement(i)->getText()).startsWith("Genesis 1:"));
     }
@@ -649,7 +650,7 @@ void TestBrokenWorks::searchAllWorks() {
 void TestBrokenWorks::cleanupTestCase() {
     CPointers::deleteBackend();
     const QStringList outside = brokenworks::changes(m_rootBefore, brokenworks::snapshot(testRoot()),
-                                                     {"home/.lumora", "home/.sword"});
+                                                     {"home/.lumora", "home/.sword/sword.conf", "home/.sword/mods.d"});
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
     QVERIFY2(QFile::exists(testkit::homeDir() + "/.lumora/keep-me"), "the user's file was removed");
     QVERIFY(QFile::exists(testkit::homeDir() + "/.sword/sword.conf"));

@@ -2,6 +2,7 @@
 #include "backend/keys/lmwalkguard.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QSet>
 
@@ -18,21 +19,36 @@ sword::TreeKeyIdx* CSwordBookModuleInfo::tree() const {
 }
 
 namespace {
-/// Depth-first walk; a node is entered once, so a damaged tree whose links
-/// run in a circle still ends.
-void walk(sword::TreeKeyIdx* key, int level, int* depth, LmWalkGuard* seen) {
-    *depth = std::max(*depth, level);
-    if (!key->hasChildren())
-        return;
-    const unsigned long saved = key->getOffset();
-    if (key->firstChild()) {
-        while (seen->fresh(key->getOffset())) {
-            walk(key, level + 1, depth, seen);
-            if (!key->nextSibling())
-                break;
+/// Depth of the tree below the key's node, walked depth first with a stack
+/// of its own instead of recursion; a node is entered once, so a damaged
+/// tree whose links run in a circle still ends.
+int treeDepth(sword::TreeKeyIdx* key, LmWalkGuard* seen) {
+    const unsigned long start = key->getOffset();
+    std::vector<unsigned long> above; // the nodes over the current one
+    int depth = 0;
+    bool enter = true;
+    for (;;) {
+        if (enter && key->hasChildren()) {
+            const unsigned long here = key->getOffset();
+            if (key->firstChild() && seen->fresh(key->getOffset())) {
+                above.push_back(here);
+                depth = std::max(depth, static_cast<int>(above.size()));
+                continue;
+            }
+            key->setOffset(here);
         }
+        if (above.empty())
+            break;
+        if (key->nextSibling() && seen->fresh(key->getOffset())) {
+            enter = true;
+            continue;
+        }
+        key->setOffset(above.back());
+        above.pop_back();
+        enter = false;
     }
-    key->setOffset(saved);
+    key->setOffset(start);
+    return depth;
 }
 } // namespace
 
@@ -43,7 +59,7 @@ int CSwordBookModuleInfo::depth() {
             int d = 0;
             LmWalkGuard seen(QStringLiteral("tree of ") + name());
             seen.fresh(key->getOffset());
-            walk(key, 0, &d, &seen);
+            d = treeDepth(key, &seen);
             key->root();
             m_depth = d;
         }

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <CLucene.h>
@@ -22,9 +24,11 @@
 
 #include "backend/config/clmconfig.h"
 #include "backend/keys/cswordkey.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/drivers/lmindexfeeder.h"
 #include "util/cpointers.h"
 #include "util/cresmgr.h"
 #include "util/directory.h"
@@ -409,7 +413,9 @@ void CSwordModuleInfo::buildIndex() {
         // and no phrase would match.
         m_backend->setOption(strongNumbers, 0);
         m_backend->setOption(morphTags, 0);
-        m_backend->setOption(footnotes, 1);
+        // Notes reach the index through the entry attributes as well; left in
+        // the plain text they would stand between the words of a phrase.
+        m_backend->setOption(footnotes, 0);
         m_backend->setOption(headings, 1);
         m_backend->setOption(morphSegmentation, 0);
         m_backend->setOption(scriptureReferences, 0);
@@ -459,29 +465,26 @@ void CSwordModuleInfo::buildIndex() {
             vk->setIntros(true);
         }
 
-        std::vector<wchar_t> wbuf(BUFFER_CHARS);
         m_module->setSkipConsecutiveLinks(true);
         m_module->setPosition(sword::TOP);
         m_module->popError();
-
-        auto addField = [&](lucene::document::Document& doc, const wchar_t* field, const QString& text,
-                            int flags) {
-            doc.add(*_CLNEW lucene::document::Field(field, toWide(text, wbuf), flags));
-        };
-        const int storedKey = lucene::document::Field::STORE_YES | lucene::document::Field::INDEX_NO;
-        const int tokenized = lucene::document::Field::STORE_NO | lucene::document::Field::INDEX_TOKENIZED;
 
         // A damaged lexicon index can make the walk start over without an
         // error; never visit more entries than the work has.
         const sword::SWLD* ld = dynamic_cast<const sword::SWLD*>(m_module);
         const long limit = ld ? ld->getEntryCount() : -1;
         long visited = 0;
+        // Lexicon entries may share a name, so only the entry count bounds
+        // their walk; verse and tree walks stop once the key does not move.
         LmWalkGuard guard(QStringLiteral("index of ") + name());
+        // The entries are read here and indexed on the feeder's thread.
+        LmIndexFeeder feeder(writer.get(), BUFFER_CHARS);
         while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
-               && guard.fresh(m_module)) {
-            lucene::document::Document doc;
-            addField(doc, _T("key"), QString::fromUtf8(modKey->getText()), storedKey);
-            addField(doc, _T("content"), QString::fromUtf8(m_module->stripText()), tokenized);
+               && (ld || guard.fresh(m_module))) {
+            LmIndexFeeder::Entry entry;
+            entry.key = QString::fromUtf8(vk ? CSwordVerseKey::parseableText(*vk)
+                                             : QByteArray(modKey->getText()));
+            entry.content = QString::fromUtf8(m_module->stripText());
 
             sword::AttributeTypeList& attrs = m_module->getEntryAttributes();
             auto fn = attrs.find("Footnote");
@@ -489,44 +492,36 @@ void CSwordModuleInfo::buildIndex() {
                 for (auto& item : fn->second) {
                     auto body = item.second.find("body");
                     if (body != item.second.end())
-                        addField(doc, _T("footnote"), QString::fromUtf8(body->second.c_str()),
-                                 tokenized);
+                        entry.footnotes << QString::fromUtf8(body->second.c_str());
                 }
             auto hd = attrs.find("Heading");
             if (hd != attrs.end()) {
                 auto pre = hd->second.find("Preverse");
                 if (pre != hd->second.end())
                     for (auto& v : pre->second)
-                        addField(doc, _T("heading"), QString::fromUtf8(v.second.c_str()),
-                                 tokenized);
+                        entry.headings << QString::fromUtf8(v.second.c_str());
             }
             // All Strong's numbers of an entry in one field, all morphology
             // codes in another: the same terms as a field per word, at a
             // fraction of the cost.
             auto words = attrs.find("Word");
             if (words != attrs.end()) {
-                QString strongs, morphs;
                 for (auto& item : words->second) {
                     auto lc = item.second.find("LemmaClass");
                     auto lemma = item.second.find("Lemma");
                     if (lc != item.second.end() && lc->second == "strong"
                         && lemma != item.second.end()) {
-                        strongs += QString::fromUtf8(lemma->second.c_str());
-                        strongs += QLatin1Char(' ');
+                        entry.strongs += QString::fromUtf8(lemma->second.c_str());
+                        entry.strongs += QLatin1Char(' ');
                     }
                     auto morph = item.second.find("Morph");
                     if (morph != item.second.end()) {
-                        morphs += QString::fromUtf8(morph->second.c_str());
-                        morphs += QLatin1Char(' ');
+                        entry.morphs += QString::fromUtf8(morph->second.c_str());
+                        entry.morphs += QLatin1Char(' ');
                     }
                 }
-                if (!strongs.isEmpty())
-                    addField(doc, _T("strong"), strongs, tokenized);
-                if (!morphs.isEmpty())
-                    addField(doc, _T("morph"), morphs, tokenized);
             }
-
-            writer->addDocument(&doc);
+            feeder.add(std::move(entry));
 
             if (type() == Lexicon)
                 ++current;
@@ -538,6 +533,7 @@ void CSwordModuleInfo::buildIndex() {
 
             m_module->increment();
         }
+        feeder.finish();
 
         if (!m_cancelIndexing)
             writer->optimize();
@@ -554,6 +550,9 @@ void CSwordModuleInfo::buildIndex() {
                 meta.setValue("module-version", config(Version));
             meta.setValue("index-version", INDEX_VERSION);
             meta.sync();
+            // An index without its settings file is no index.
+            if (meta.status() != QSettings::NoError)
+                throw std::runtime_error("the index settings were not written");
             emit hasIndexChanged(true);
         }
     } catch (...) {
@@ -596,17 +595,24 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
             toWide(searchedText, wbuf), _T("content"), &analyzer));
         std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
 
-        const bool isVerseKeyed = dynamic_cast<sword::VerseKey*>(m_module->getKey()) != nullptr;
         const long count = static_cast<long>(hits->length());
+        // Entries of one name (lexicon entries of the same title) give one key.
+        QSet<QByteArray> seen;
         for (long i = 0; i < count; ++i) {
             lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
             const TCHAR* stored = doc.get(_T("key"));
             if (!stored)
                 continue;
             const QByteArray keyText = QString::fromWCharArray(stored).toUtf8();
+            if (seen.contains(keyText))
+                continue;
+            seen.insert(keyText);
             std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
-            if (isVerseKeyed)
-                swKey->setLocale("en_US");
+            if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
+                // The index holds introductions too: read their keys as such.
+                verse->setLocale("en_US");
+                verse->setIntros(true);
+            }
             swKey->setText(keyText.constData());
 
             if (scope.getCount() == 0) {

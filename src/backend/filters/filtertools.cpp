@@ -15,6 +15,7 @@
 
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/cswordbackend.h"
 #include "backend/managers/referencemanager.h"
 #include "util/cpointers.h"
@@ -408,6 +409,8 @@ const char* styleClass(const sword::SWBuf& style) {
 }
 
 QString keyText(const sword::BasicFilterUserData* userData) {
+    if (const auto* verse = dynamic_cast<const sword::VerseKey*>(userData->key))
+        return QString::fromUtf8(CSwordVerseKey::parseableText(*verse));
     return userData->key ? fromUtf8(userData->key->getText()) : QString();
 }
 

@@ -81,8 +81,6 @@ const Simple simpleElements[] = {
     {"table", "<table>", "</table>"},
     {"row", "<tr>", "</tr>"},
     {"cell", "<td>", "</td>"},
-    {"list", "<ul>", "</ul>"},
-    {"item", "<li>", "</li>"},
 };
 
 } // namespace
@@ -132,8 +130,9 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
     const bool start = !end && !empty;
     const std::string element = name.c_str();
 
+    // Only the bare tags are replaced; with attributes they go to the base.
     for (const Simple& s : simpleElements) {
-        if (name == s.element) {
+        if (name == s.element && !strcmp(token + (end ? 1 : 0), s.element)) {
             if (end) {
                 buf += u->closer.close(element);
             } else if (start) {

@@ -54,7 +54,9 @@ protected:
     QByteArray encodeKeyText(const QString& text) const;
     QString decodeKeyText(const char* text) const;
 
-    CSwordModuleInfo* m_module;
+    // Guarded: a reload of the library deletes every work, and a window
+    // keeps its key across it.
+    QPointer<CSwordModuleInfo> m_module;
     QPointer<LmSignal> m_signal;
 };
 

@@ -1,5 +1,7 @@
 #include "backend/keys/cswordversekey.h"
 
+#include <QHash>
+
 #include <swmodule.h>
 
 #include "backend/drivers/cswordbiblemoduleinfo.h"
@@ -40,7 +42,7 @@ CSwordVerseKey::CSwordVerseKey(const sword::VerseKey* k, CSwordModuleInfo* modul
 CSwordVerseKey::~CSwordVerseKey() = default;
 
 QString CSwordVerseKey::key() const {
-    return QString::fromUtf8(getText());
+    return QString::fromUtf8(parseableText(*this));
 }
 
 bool CSwordVerseKey::key(const QString& newKey) {
@@ -76,7 +78,50 @@ CSwordModuleInfo* CSwordVerseKey::module(CSwordModuleInfo* newModule) {
 }
 
 const char* CSwordVerseKey::rawKey() const {
-    return getText();
+    m_rawText = parseableText(*this);
+    return m_rawText.constData();
+}
+
+QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
+    const int testament = key.getTestament();
+    const int book = key.getBook();
+    if (testament < 1 || book < 1)
+        return QByteArray(key.getText()); // headings of the work and testaments
+    // Whether a book name parses back depends on the locale and the
+    // versification only; each book is probed once.
+    static QHash<QByteArray, bool> parses;
+    const QByteArray id = QByteArray(key.getLocale()) + '\n' + key.getVersificationSystem() + '\n'
+                          + QByteArray::number(testament) + '/' + QByteArray::number(book);
+    auto it = parses.constFind(id);
+    if (it == parses.constEnd()) {
+        sword::VerseKey probe;
+        probe.setVersificationSystem(key.getVersificationSystem());
+        probe.setLocale(key.getLocale());
+        sword::VerseKey back(probe);
+        back.setLocale(key.getLocale());
+        probe.setTestament(static_cast<char>(testament));
+        probe.setBook(static_cast<char>(book));
+        probe.setChapter(1);
+        probe.setVerse(1);
+        back.setText(probe.getText());
+        const bool ok = !back.popError() && back.getTestament() == testament && back.getBook() == book;
+        it = parses.insert(id, ok);
+    }
+    if (*it)
+        return QByteArray(key.getText());
+    return QByteArray(key.getOSISBookName()) + ' ' + QByteArray::number(key.getChapter()) + ':'
+           + QByteArray::number(key.getVerse());
+}
+
+QByteArray CSwordVerseKey::parseableRangeText(const sword::VerseKey& range) {
+    if (!range.isBoundSet())
+        return parseableText(range);
+    // The two bound accessors share one key: copy the lower bound first.
+    sword::VerseKey lower(range.getLowerBound());
+    const sword::VerseKey& upper = range.getUpperBound();
+    if (lower.getIndex() == upper.getIndex())
+        return parseableText(lower);
+    return parseableText(lower) + '-' + parseableText(upper);
 }
 
 CSwordVerseKey& CSwordVerseKey::operator=(const sword::VerseKey& k) {

@@ -3,6 +3,8 @@
 
 #include "backend/keys/cswordkey.h"
 
+#include <QByteArray>
+
 #include <versekey.h>
 
 /// A verse reference in a Bible or commentary. Moves are clamped into the
@@ -35,12 +37,21 @@ public:
 
     void positionModuleKey(sword::SWKey* moduleKey) const override;
 
+    /// The key's text in its own locale, in a form the library parses back
+    /// to the same verse: the library's text, or the book's OSIS name with
+    /// chapter and verse where the book name does not parse.
+    static QByteArray parseableText(const sword::VerseKey& key);
+    /// The same for a bound range: "lower-upper", or the one verse.
+    static QByteArray parseableRangeText(const sword::VerseKey& range);
+
 private:
     void clampInto(bool* result);
     /// One entry of the work on or back; false past either end.
     bool stepVerse(bool forward);
     /// Clamps into the work's bounds and announces the change.
     bool endMove(bool result);
+
+    mutable QByteArray m_rawText;
 };
 
 #endif

@@ -101,6 +101,7 @@ signed char CSwordBackend::initModules(SetupChangedReason reason) {
     m_configured.clear();
     m_refused.clear();
 
+    m_augmentedFolders.clear();
     const signed char ret = load();
     warnLeftOut();
 
@@ -311,6 +312,21 @@ signed char CSwordBackend::reloadModules(SetupChangedReason reason) {
         config->load();
     }
     return initModules(reason);
+}
+
+void CSwordBackend::augmentModules(const char* path, bool multiMod) {
+    if (!path)
+        return;
+    const auto canonical = [](const char* folder) {
+        const QString text = QFile::decodeName(folder);
+        const QString real = QFileInfo(text).canonicalFilePath();
+        return real.isEmpty() ? QDir::cleanPath(text) : real;
+    };
+    const QString folder = canonical(path);
+    if ((prefixPath && folder == canonical(prefixPath)) || m_augmentedFolders.contains(folder))
+        return;
+    m_augmentedFolders.insert(folder);
+    sword::SWMgr::augmentModules(path, multiMod);
 }
 
 // Lookups ---------------------------------------------------------------------

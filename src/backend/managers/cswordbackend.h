@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QMetaType>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,9 @@ signals:
 
 protected:
     void addRenderFilters(sword::SWModule* module, sword::ConfigEntMap& section) override;
+    /// Reads the works of a further folder, unless that folder was read
+    /// already (a user's data path is often the home folder's own).
+    void augmentModules(const char* path, bool multiMod = false) override;
     /// Refuses works whose data path climbs out of their library and gives
     /// personal commentaries a driver confined to their folder.
     sword::SWModule* createModule(const char* name, const char* driver,
@@ -135,6 +139,7 @@ private:
 
     LmBookshelfModel m_dataModel;
     bool m_privateInstance = false;
+    QSet<QString> m_augmentedFolders;
     /// Names and drivers of the works configured in the folders read by the
     /// current load, and the reasons for works our own checks refused.
     QList<QPair<QString, QString>> m_configured;

@@ -4,9 +4,11 @@
 
 #include <listkey.h>
 #include <localemgr.h>
+#include <swmodule.h>
 #include <versekey.h>
 
 #include "backend/config/clmconfig.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/cpointers.h"
 
@@ -174,16 +176,25 @@ QString parseVerseReference(const QString& ref, const ParseOptions& options) {
 
     const QStringList pieces = ref.split(QLatin1Char(';'));
 
+    // References are read in the destination work's versification, so that
+    // books only it has (such as Greek Esther) are found.
+    const auto* destinationKey = dynamic_cast<const sword::VerseKey*>(mod->module()->getKey());
+    const char* versification = destinationKey ? destinationKey->getVersificationSystem() : "KJV";
     sword::VerseKey baseKey;
+    baseKey.setVersificationSystem(versification);
     baseKey.setLocale(sourceLanguage.constData());
     baseKey.setText(options.refBase.toUtf8().constData());
     baseKey.setLocale("en_US");
-    const QByteArray base = QByteArray(baseKey.getText());
+    const QByteArray base = CSwordVerseKey::parseableText(baseKey);
 
+    // Switching the book-name language touches every work: only when needed.
     const QString oldLanguage = backend->booknameLanguage(QString());
-    backend->booknameLanguage(QString::fromUtf8(sourceLanguage));
+    const bool switchLanguage = oldLanguage != QString::fromUtf8(sourceLanguage);
+    if (switchLanguage)
+        backend->booknameLanguage(QString::fromUtf8(sourceLanguage));
 
     sword::VerseKey parser;
+    parser.setVersificationSystem(versification);
     parser.setLocale(sourceLanguage.constData());
 
     QString result;
@@ -198,18 +209,22 @@ QString parseVerseReference(const QString& ref, const ParseOptions& options) {
             sword::SWKey* element = list.getElement(i);
             if (auto* verse = dynamic_cast<sword::VerseKey*>(element)) {
                 verse->setLocale(destinationLanguage.constData());
-                result.append(QString::fromUtf8(verse->getRangeText())).append(QLatin1String("; "));
+                result.append(QString::fromUtf8(CSwordVerseKey::parseableRangeText(*verse)))
+                    .append(QLatin1String("; "));
             } else {
                 sword::VerseKey key;
+                key.setVersificationSystem(versification);
                 key.setLocale(sourceLanguage.constData());
                 key.setText(element->getText());
                 key.setLocale(destinationLanguage.constData());
-                result.append(QString::fromUtf8(key.getText())).append(QLatin1String("; "));
+                result.append(QString::fromUtf8(CSwordVerseKey::parseableText(key)))
+                    .append(QLatin1String("; "));
             }
         }
     }
 
-    backend->booknameLanguage(oldLanguage);
+    if (switchLanguage)
+        backend->booknameLanguage(oldLanguage);
     return result;
 }
 

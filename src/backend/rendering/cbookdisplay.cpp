@@ -1,6 +1,7 @@
 #include "backend/rendering/cbookdisplay.h"
 
 #include <memory>
+#include <vector>
 
 #include <QSet>
 
@@ -31,25 +32,41 @@ bool seenBefore(QSet<unsigned long>& seen, unsigned long offset) {
 
 /**
  * Appends the key's node and its following siblings to the list, each with its
- * subtree as children; the key's position is restored.
+ * subtree as children, walking with a stack of its own instead of recursion;
+ * the key's position is restored.
  */
 void appendSiblings(CSwordTreeKey* key, CTextRendering::KeyTree* list, const QString& highlightKey,
                     QSet<unsigned long>& seen) {
-    const unsigned long start = key->getOffset();
-    do {
-        if (seenBefore(seen, key->getOffset()))
-            break;
-        const unsigned long offset = key->getOffset();
-        const QString text = key->key();
-        auto* item = new KeyTreeItem(text, key->module(),
-                                     Settings(text == highlightKey, Settings::KeyFaceVerseNumber));
-        list->append(item);
-        if (key->hasChildren() && key->firstChild()) {
-            appendSiblings(key, item->childList(), highlightKey, seen);
+    struct Level {
+        CTextRendering::KeyTree* list;
+        unsigned long first; // where the level's walk began
+        unsigned long node;  // the node appended last
+    };
+    std::vector<Level> levels{{list, key->getOffset(), 0}};
+    bool onNode = true; // the key stands on a node still to be appended
+    while (!levels.empty()) {
+        if (onNode && !seenBefore(seen, key->getOffset())) {
+            const unsigned long offset = key->getOffset();
+            const QString text = key->key();
+            auto* item = new KeyTreeItem(text, key->module(),
+                                         Settings(text == highlightKey, Settings::KeyFaceVerseNumber));
+            levels.back().list->append(item);
+            levels.back().node = offset;
+            if (key->hasChildren() && key->firstChild()) {
+                levels.push_back({item->childList(), key->getOffset(), 0});
+                continue;
+            }
             key->setOffset(offset);
+            onNode = key->nextSibling();
+            continue;
         }
-    } while (key->nextSibling());
-    key->setOffset(start);
+        key->setOffset(levels.back().first);
+        levels.pop_back();
+        if (levels.empty())
+            break;
+        key->setOffset(levels.back().node);
+        onNode = key->nextSibling();
+    }
 }
 
 } // namespace

@@ -336,6 +336,14 @@ void CDisplayWindow::reload(CSwordBackend::SetupChangedReason /*reason*/) {
         close();
         return;
     }
+    // The works are new objects after a reload: the key moves to the new
+    // first work and keeps its text.
+    if (m_swordKey && !modules().isEmpty()) {
+        const QByteArray keyText(m_swordKey->rawKey());
+        m_swordKey->module(modules().first());
+        if (!keyText.isEmpty())
+            m_swordKey->key(keyText.constData());
+    }
     if (m_keyChooser)
         m_keyChooser->setModules(modules(), false);
     lookup();

@@ -1,5 +1,9 @@
 #include "frontend/displaywindow/cdisplaywindowfactory.h"
 
+#include "frontend/displaywindow/cbiblereadwindow.h"
+#include "frontend/displaywindow/cbookreadwindow.h"
+#include "frontend/displaywindow/ccommentaryreadwindow.h"
+#include "frontend/displaywindow/clexiconreadwindow.h"
 #include "frontend/displaywindow/creadwindow.h"
 
 #include <QtGlobal>
@@ -12,11 +16,13 @@ CReadWindow* CDisplayWindowFactory::createReadInstance(QList<CSwordModuleInfo*> 
     }
     switch (modules.first()->type()) {
     case CSwordModuleInfo::Bible:
+        return new CBibleReadWindow(modules, parent);
     case CSwordModuleInfo::Commentary:
+        return new CCommentaryReadWindow(modules, parent);
     case CSwordModuleInfo::Lexicon:
+        return new CLexiconReadWindow(modules, parent);
     case CSwordModuleInfo::GenericBook:
-        // the read windows of the work kinds are not built yet
-        return new CReadWindow(modules, parent);
+        return new CBookReadWindow(modules, parent);
     default:
         qWarning("unknown module type");
         return nullptr;

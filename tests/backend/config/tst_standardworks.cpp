@@ -30,36 +30,42 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("keyText");
         QTest::addColumn<QString>("defaultName");
-        QTest::newRow("standardBible") << int(CLMConfig::standardBible) << "standardBible" << "KJV";
+        QTest::addColumn<bool>("installed"); // among the Debian works
+        QTest::newRow("standardBible") << int(CLMConfig::standardBible) << "standardBible" << "KJV" << false;
         QTest::newRow("standardCommentary") << int(CLMConfig::standardCommentary)
-                                            << "standardCommentary" << "MHC";
+                                            << "standardCommentary" << "MHC" << false;
         QTest::newRow("standardLexicon") << int(CLMConfig::standardLexicon) << "standardLexicon"
-                                         << "ISBE";
+                                         << "ISBE" << false;
         QTest::newRow("standardDailyDevotional") << int(CLMConfig::standardDailyDevotional)
-                                                 << "standardDailyDevotional" << "";
+                                                 << "standardDailyDevotional" << "" << false;
         QTest::newRow("standardHebrewLexicon") << int(CLMConfig::standardHebrewLexicon)
-                                               << "standardHebrewLexicon" << "StrongsHebrew";
+                                               << "standardHebrewLexicon" << "StrongsHebrew" << true;
         QTest::newRow("standardGreekLexicon") << int(CLMConfig::standardGreekLexicon)
-                                              << "standardGreekLexicon" << "StrongsGreek";
+                                              << "standardGreekLexicon" << "StrongsGreek" << true;
         QTest::newRow("standardHebrewMorphLexicon") << int(CLMConfig::standardHebrewMorphLexicon)
-                                                    << "standardHebrewMorphLexicon" << "StrongsHebrew";
+                                                    << "standardHebrewMorphLexicon" << "StrongsHebrew" << true;
         QTest::newRow("standardGreekMorphLexicon") << int(CLMConfig::standardGreekMorphLexicon)
-                                                   << "standardGreekMorphLexicon" << "StrongsGreek";
+                                                   << "standardGreekMorphLexicon" << "StrongsGreek" << true;
     }
     void everyStandardWork() {
         QFETCH(int, key);
         QFETCH(QString, keyText);
         QFETCH(QString, defaultName);
+        QFETCH(bool, installed);
         const auto k = CLMConfig::modules(key);
         QCOMPARE(CLMConfig::getKey(k), keyText);
         QCOMPARE(CLMConfig::getDefault(k), defaultName);
         // The default names the loaded work of that exact name, if any:
         // "KJV" finds nothing, the Strong's lexicons are installed.
-        QCOMPARE(CLMConfig::get(k), m_backend->findModuleByName(defaultName));
+        CSwordModuleInfo* const standard = CLMConfig::get(k);
+        QCOMPARE(standard != nullptr, installed);
+        if (standard)
+            QCOMPARE(standard->name(), defaultName);
 
         CLMConfig::set(k, QStringLiteral("LmTestLex"));
         QCOMPARE(stored(k), QStringLiteral("LmTestLex"));
-        QCOMPARE(CLMConfig::get(k), m_backend->findModuleByName("LmTestLex"));
+        QVERIFY(CLMConfig::get(k));
+        QCOMPARE(CLMConfig::get(k)->name(), QStringLiteral("LmTestLex"));
 
         CLMConfig::set(k, QStringLiteral("NoSuchWork")); // ignored
         QCOMPARE(stored(k), QStringLiteral("LmTestLex"));

@@ -10,6 +10,8 @@ private slots:
     void initTestCase();
     void plainWork();
     void cultWorkEscapesValues();
+    void featuresRow_data();
+    void featuresRow();
 
 private:
     CSwordModuleInfo* work(const char* name) const { return m_backend->findModuleByName(name); }
@@ -60,6 +62,36 @@ void TestAboutText::cultWorkEscapesValues() {
                  "<tr><td><b>Copyright holder</b></td><td>Someone &lt;someone@example.org&gt;</td></tr>"
                  "</table></font>")),
              qPrintable(about));
+}
+
+// The text options a work offers, in the order of the option list; no row
+// for a work without any.
+void TestAboutText::featuresRow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("features");
+    QTest::newRow("none") << "Beta" << QString();
+    QTest::newRow("OSIS commentary") << "LmTestComm" << "Footnotes, Headings, Scripture cross-references";
+    QTest::newRow("GBF") << "LmTestGBF" << "Footnotes, Strong's numbers, Morphological tags, Red letter words";
+    QTest::newRow("OSIS Bible") << "LmTestBible"
+                                << "Footnotes, Strong's numbers, Headings, Morphological tags, Lemmas, "
+                                   "Scripture cross-references, Red letter words";
+}
+
+void TestAboutText::featuresRow() {
+    QFETCH(QString, name);
+    QFETCH(QString, features);
+    CSwordModuleInfo* const w = work(name.toUtf8().constData());
+    QVERIFY(w);
+    const QString about = w->aboutText();
+    const QString head = QStringLiteral("<tr><td><b>Features</b></td><td>");
+    const int at = about.indexOf(head);
+    if (features.isEmpty()) {
+        QVERIFY2(at < 0, qPrintable(about));
+        return;
+    }
+    QVERIFY2(at >= 0, qPrintable(about));
+    const int from = at + head.size();
+    QCOMPARE(about.mid(from, about.indexOf(QStringLiteral("</td>"), from) - from), features);
 }
 
 QTEST_MAIN(TestAboutText)

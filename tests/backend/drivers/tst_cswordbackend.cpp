@@ -34,6 +34,9 @@ public:
     CraftedLibrary() {
         QDir(m_dir.path()).mkpath("mods.d");
         QFile::link(testkit::fixtureLibrary() + "/modules", m_dir.path() + "/modules");
+        // The same Bible data behind folders whose names are one letter long.
+        QDir(m_dir.path()).mkpath("a/b");
+        QFile::link(testkit::fixtureLibrary() + "/modules/texts/ztext", m_dir.path() + "/a/b/z");
     }
     void add(const QString& name, const QString& driverAndPath, const QString& extra) {
         QFile f(m_dir.path() + "/mods.d/" + name.toLower() + ".conf");
@@ -69,6 +72,7 @@ private slots:
     void reloadPerReason_data();
     void reloadPerReason();
     void reloadFollowsFolders();
+    void homeFolderAsDataPathIsReadOnce();
     void lookupsAndTaking();
     void options();
     void booknameLanguage();
@@ -104,28 +108,29 @@ void TestCSwordBackend::works_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("footnotes");
+    QTest::addColumn<QString>("sourceType");
 
     QTest::newRow("fixture Bible") << "LmTestBible" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles
-                                   << "en" << "1.0" << "Lumora Test Bible" << true;
+                                   << "en" << "1.0" << "Lumora Test Bible" << true << "OSIS";
     QTest::newRow("fixture commentary") << "LmTestComm" << CSwordModuleInfo::Commentary
                                         << CSwordModuleInfo::Commentaries << "en" << "1.0"
-                                        << "Lumora Test Commentary" << true;
+                                        << "Lumora Test Commentary" << true << "OSIS";
     QTest::newRow("fixture lexicon") << "LmTestLex" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons
-                                     << "en" << "1.0" << "Lumora Test Greek Lexicon" << false;
+                                     << "en" << "1.0" << "Lumora Test Greek Lexicon" << false << "TEI";
     QTest::newRow("fixture book") << "LmTestBook" << CSwordModuleInfo::GenericBook << CSwordModuleInfo::Books
-                                  << "en" << "1.0" << "Lumora Test Book" << false;
+                                  << "en" << "1.0" << "Lumora Test Book" << false << "OSIS";
     QTest::newRow("KJV") << "engKJV2006eb" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles << "en"
-                         << "14.3" << QString() << true;
+                         << "14.3" << QString() << true << "OSIS";
     QTest::newRow("WEB") << "engWEB2015eb" << CSwordModuleInfo::Bible << CSwordModuleInfo::Bibles << "en"
-                         << "426.0" << QString() << true;
+                         << "426.0" << QString() << true << "OSIS";
     QTest::newRow("MHCC, lying driver") << "MHCC" << CSwordModuleInfo::Commentary
-                                        << CSwordModuleInfo::Commentaries << "en" << "2.0" << QString() << false;
+                                        << CSwordModuleInfo::Commentaries << "en" << "2.0" << QString() << false << "OSIS";
     QTest::newRow("StrongsGreek") << "StrongsGreek" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons
-                                  << "en" << "3.0" << QString() << false;
+                                  << "en" << "3.0" << QString() << false << "TEI";
     QTest::newRow("StrongsHebrew") << "StrongsHebrew" << CSwordModuleInfo::Lexicon
-                                   << CSwordModuleInfo::Lexicons << "en" << "3.0" << QString() << false;
+                                   << CSwordModuleInfo::Lexicons << "en" << "3.0" << QString() << false << "Unknown";
     QTest::newRow("Nave") << "Nave" << CSwordModuleInfo::Lexicon << CSwordModuleInfo::Lexicons << "en"
-                          << "3.0" << QString() << false;
+                          << "3.0" << QString() << false << "TEI";
 }
 
 void TestCSwordBackend::works() {
@@ -136,6 +141,7 @@ void TestCSwordBackend::works() {
     QFETCH(QString, version);
     QFETCH(QString, description);
     QFETCH(bool, footnotes);
+    QFETCH(QString, sourceType);
 
     if (!m_backend || m_backend->moduleList().size() < 10)
         loadBackend({testkit::fixtureLibrary(), testkit::systemLibrary()});
@@ -148,10 +154,7 @@ void TestCSwordBackend::works() {
     QCOMPARE(work->config(CSwordModuleInfo::Version), version);
     QVERIFY(work->hasVersion());
     QCOMPARE(work->has(CSwordModuleInfo::footnotes), footnotes);
-    QCOMPARE(work->config(CSwordModuleInfo::SourceType),
-             QString::fromUtf8(work->module()->getConfigEntry("SourceType")).isEmpty()
-                 ? QString("Unknown")
-                 : QString::fromUtf8(work->module()->getConfigEntry("SourceType")));
+    QCOMPARE(work->config(CSwordModuleInfo::SourceType), sourceType);
     QVERIFY(work->config(CSwordModuleInfo::AbsoluteDataPath).endsWith('/'));
     QVERIFY(!work->config(CSwordModuleInfo::AbsoluteDataPath).contains("/./"));
     if (!description.isEmpty())
@@ -171,9 +174,9 @@ void TestCSwordBackend::configEntries_data() {
     QTest::newRow("absolute path collapsed, slash added")
         << "DataPath=./modules/./texts/ztext/./lmtestbible" << int(CSwordModuleInfo::AbsoluteDataPath)
         << "%LIB%/modules/texts/ztext/lmtestbible/" << -1;
-    QTest::newRow("one-letter folders kept") << "DataPath=./modules/texts/ztext/lmtestbible/"
+    QTest::newRow("one-letter folders kept") << "DataPath=./a/./b/z/lmtestbible/"
                                              << int(CSwordModuleInfo::AbsoluteDataPath)
-                                             << "%LIB%/modules/texts/ztext/lmtestbible/" << -1;
+                                             << "%LIB%/a/b/z/lmtestbible/" << -1;
     QTest::newRow("no version") << "" << int(CSwordModuleInfo::Version) << "1.0" << -1;
     QTest::newRow("no minimum version") << "" << int(CSwordModuleInfo::MinimumVersion) << "0.0" << -1;
     QTest::newRow("no display level") << "" << int(CSwordModuleInfo::DisplayLevel) << "1" << -1;
@@ -327,6 +330,37 @@ void TestCSwordBackend::reloadFollowsFolders() {
     QVERIFY(source.findModuleByName("LmTestBible"));
     QVERIFY(!source.findModuleByName("engKJV2006eb"));
     QCOMPARE(m_backend->model()->parent(), m_backend.get());
+}
+
+// SWORD's own tools write a sword.conf whose data path is ~/.sword itself,
+// the folder the library also adds to every configuration.
+void TestCSwordBackend::homeFolderAsDataPathIsReadOnce() {
+    const QString home = testkit::homeDir() + "/dataPathHome";
+    const QString sword = home + "/.sword";
+    QVERIFY(QDir().mkpath(sword + "/mods.d"));
+    QFile conf(sword + "/mods.d/lmhome.conf");
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QString("[LmHomeBible]\nDataPath=%1/modules/texts/ztext/lmtestbible/\nModDrv=zText\n"
+                       "SourceType=OSIS\nEncoding=UTF-8\nCompressType=ZIP\nBlockType=BOOK\n")
+                   .arg(testkit::fixtureLibrary())
+                   .toUtf8());
+    conf.close();
+    for (const QString& dataPath : {sword + "/", sword + "/./", home + "/../dataPathHome/.sword"}) {
+        QFile main(sword + "/sword.conf");
+        QVERIFY(main.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        main.write("[Install]\nDataPath=" + QFile::encodeName(dataPath) + "\n");
+        main.close();
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        CSwordBackend backend;
+        backend.initModules(CSwordBackend::OtherChange);
+        backend.reloadModules(CSwordBackend::PathChanged);
+        qputenv("HOME", oldHome);
+        QStringList names;
+        for (CSwordModuleInfo* work : backend.moduleList())
+            names << work->name();
+        QCOMPARE(names, QStringList{"LmHomeBible"});
+    }
 }
 
 void TestCSwordBackend::lookupsAndTaking() {

@@ -4,7 +4,11 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <swld.h>
+#include <swmodule.h>
 
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
@@ -35,6 +39,8 @@ private slots:
     void cacheStates();
     void unsafeNameHasNoCache();
     void cloneCopiesList();
+    void everyDistinctKeyIsListed_data();
+    void everyDistinctKeyIsListed();
 
 private:
     CSwordLexiconModuleInfo* lexicon(const char* name) {
@@ -54,7 +60,7 @@ void TestLexiconCache::initTestCase() {
     conf.write("[.LmHiddenLex]\nDataPath=./modules/lexdict/rawld4/lmtestlex/dict\nModDrv=RawLD4\n"
                "SourceType=TEI\nEncoding=UTF-8\n");
     conf.close();
-    testkit::useLibraries({testkit::fixtureLibrary(), m_lib.path()});
+    testkit::useLibraries({testkit::fixtureLibrary(), m_lib.path(), testkit::systemLibrary()});
     m_backend.reset(new CSwordBackend());
     m_backend->initModules(CSwordBackend::OtherChange);
     QVERIFY(lexicon("LmTestLex"));
@@ -133,6 +139,36 @@ void TestLexiconCache::cloneCopiesList() {
     QStringList* copied = static_cast<CSwordLexiconModuleInfo*>(copy.get())->entries();
     QVERIFY(copied != entries);
     QCOMPARE(*copied, *entries);
+}
+
+void TestLexiconCache::everyDistinctKeyIsListed_data() {
+    QTest::addColumn<QString>("name");
+    // Both hold entries that share a name ("02200", "REVERENCE", "SIN").
+    QTest::newRow("StrongsHebrew") << "StrongsHebrew";
+    QTest::newRow("Nave") << "Nave";
+}
+
+void TestLexiconCache::everyDistinctKeyIsListed() {
+    QFETCH(QString, name);
+    CSwordLexiconModuleInfo* lex = lexicon(name.toUtf8().constData());
+    QVERIFY(lex);
+    // The library's own entry table, read entry by entry.
+    const auto* ld = dynamic_cast<const sword::SWLD*>(lex->module());
+    QVERIFY(ld);
+    QStringList distinct;
+    QSet<QString> seen;
+    for (long n = 0; n < ld->getEntryCount(); ++n) {
+        char* text = ld->getKeyForEntry(n);
+        const QString key = QString::fromUtf8(text);
+        delete[] text;
+        if (!seen.contains(key) && !(distinct.isEmpty() && key.trimmed().isEmpty()))
+            distinct << key;
+        seen.insert(key);
+    }
+    QVERIFY(distinct.size() > 5000);
+    QFile::remove(lex->cacheFilePath());
+    CSwordLexiconModuleInfo fresh(lex->module(), m_backend.get());
+    QCOMPARE(*fresh.entries(), distinct);
 }
 
 QTEST_GUILESS_MAIN(TestLexiconCache)

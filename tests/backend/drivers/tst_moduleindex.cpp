@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -71,10 +73,14 @@ private slots:
     void versionChangeOutdatesIndex();
     void damagedIndexAbortsSearch();
     void unsafeNameCannotBeIndexed();
+    void failedBuildLeavesNoFolder_data();
     void failedBuildLeavesNoFolder();
     void lexiconProgress();
     void buildKeepsBookNameLanguage();
     void searchOverSeveralWorks();
+    void debianHits_data();
+    void debianHits();
+    void lexiconEntriesOfOneName();
     void searchEdges();
 
 private:
@@ -288,18 +294,35 @@ void TestModuleIndex::unsafeNameCannotBeIndexed() {
     QCOMPARE(dotted->indexSize(), quint64(0));
 }
 
-void TestModuleIndex::failedBuildLeavesNoFolder() {
+void TestModuleIndex::failedBuildLeavesNoFolder_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<bool>("asFolder");
     // A file where the work's index folder would go: the build cannot start.
+    QTest::newRow("index folder") << "" << false;
+    // A folder where the settings file would go: the index is built but
+    // its settings cannot be written.
+    QTest::newRow("settings file") << "/lumora-index.conf" << true;
+}
+
+void TestModuleIndex::failedBuildLeavesNoFolder() {
+    QFETCH(QString, blocked);
+    QFETCH(bool, asFolder);
     CSwordModuleInfo* failing = work("LmFailing");
     const QString base = failing->getModuleBaseIndexLocation();
-    QFile blocker(base);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    if (asFolder) {
+        QVERIFY(QDir().mkpath(base + blocked));
+    } else {
+        QFile blocker(base + blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     QSignalSpy finished(failing, &CSwordModuleInfo::indexingFinished);
+    QSignalSpy changed(failing, &CSwordModuleInfo::hasIndexChanged);
     shownMessages.clear();
     failing->buildIndex();
     QCOMPARE(shownMessages, QStringList{"Indexing aborted"});
     QCOMPARE(finished.count(), 1);
+    for (const QList<QVariant>& args : changed)
+        QVERIFY(!args.at(0).toBool());
     QVERIFY(!QFileInfo(base).isDir());
     QVERIFY(!failing->hasIndex());
     QFile::remove(base);
@@ -375,6 +398,94 @@ void TestModuleIndex::searchOverSeveralWorks() {
     QVERIFY(search.foundItems());
     QCOMPARE(works.at(0)->searchResult().getCount(), 0L);
     QVERIFY(works.at(1)->searchResult().getCount() > 0);
+}
+
+// Every hit names the entry that holds the words, introductions included,
+// and names it once.
+void TestModuleIndex::debianHits_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QStringList>("keys"); // all hits, or empty for "any"
+    QTest::addColumn<QString>("book");     // a book one hit lies in
+    QTest::newRow("exodus, KJV") << "engKJV2006eb" << "exodus" << "exodus" << QStringList() << "Exodus";
+    QTest::newRow("the, KJV") << "engKJV2006eb" << "the" << "the" << QStringList() << "Revelation of John";
+    // 1530 footnotes of this work stand between words.
+    QTest::newRow("phrase across notes, WEB")
+        << "engWEB2015eb" << "\"only born Son\"" << "only born Son"
+        << QStringList{"Luke 7:12", "John 1:14", "John 1:18", "John 3:18", "Hebrews 11:17", "I John 4:9"}
+        << "John";
+    QTest::newRow("Greek Esther, WEB") << "engWEB2015eb" << "Ahasuerus" << "Ahasuerus" << QStringList()
+                                       << "Esther (Greek)";
+}
+
+void TestModuleIndex::debianHits() {
+    QFETCH(QString, name);
+    QFETCH(QString, query);
+    QFETCH(QString, words);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, book);
+    CSwordModuleInfo* bible = work(name.toUtf8().constData());
+    QVERIFY(bible);
+    if (!bible->hasIndex())
+        bible->buildIndex();
+    sword::ListKey noScope;
+    QVERIFY(bible->searchIndexed(query, noScope));
+    const sword::ListKey& result = bible->searchResult();
+    const QStringList found = keysOf(result);
+    QCOMPARE(QSet<QString>(found.begin(), found.end()).size(), found.size());
+    if (!keys.isEmpty())
+        QCOMPARE(found, keys);
+
+    // Read each hit where it stands, with the text the index was built from.
+    m_backend->setOption(CSwordModuleInfo::strongNumbers, 0);
+    m_backend->setOption(CSwordModuleInfo::morphTags, 0);
+    m_backend->setOption(CSwordModuleInfo::footnotes, 0);
+    m_backend->setOption(CSwordModuleInfo::headings, 1);
+    sword::SWModule* mod = bible->module();
+    auto* modKey = dynamic_cast<sword::VerseKey*>(mod->getKey());
+    QVERIFY(modKey);
+    const bool intros = modKey->isIntros();
+    modKey->setIntros(true);
+    QString pattern = QRegularExpression::escape(words);
+    pattern.replace(QLatin1String("\\ "), QLatin1String("\\W+"));
+    const QRegularExpression holds("\\b" + pattern + "\\b", QRegularExpression::CaseInsensitiveOption);
+    bool inBook = false;
+    QStringList without;
+    for (long i = 0; i < result.getCount(); ++i) {
+        const auto* hit = dynamic_cast<const sword::VerseKey*>(result.getElement(i));
+        QVERIFY(hit);
+        modKey->positionFrom(*hit);
+        const QString text = QString::fromUtf8(mod->stripText());
+        if (!holds.match(text).hasMatch() && without.size() < 5)
+            without << QString::fromUtf8(hit->getText()) + ": " + text.left(80);
+        inBook = inBook || QString::fromUtf8(hit->getBookName()) == book;
+    }
+    modKey->setIntros(intros);
+    QVERIFY2(without.isEmpty(), qPrintable(without.join(" | ")));
+    QVERIFY(inBook);
+}
+
+// Entries that share a name are all indexed; the name is one hit.
+void TestModuleIndex::lexiconEntriesOfOneName() {
+    CSwordModuleInfo* lex = work("StrongsHebrew");
+    QVERIFY(lex);
+    lex->buildIndex();
+    sword::ListKey noScope;
+    QVERIFY(lex->searchIndexed("jehovah", noScope));
+    const QStringList found = keysOf(lex->searchResult());
+
+    m_backend->setOption(CSwordModuleInfo::footnotes, 0);
+    sword::SWModule* mod = lex->module();
+    const QRegularExpression holds("\\bjehovah\\b", QRegularExpression::CaseInsensitiveOption);
+    QStringList expected;
+    for (mod->setPosition(sword::TOP); !mod->popError(); mod->increment()) {
+        const QString key = QString::fromUtf8(mod->getKeyText());
+        if (!expected.contains(key) && holds.match(QString::fromUtf8(mod->stripText())).hasMatch())
+            expected << key;
+    }
+    QVERIFY(expected.size() > 40);
+    QCOMPARE(found, expected);
 }
 
 void TestModuleIndex::searchEdges() {

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <encfiltmgr.h>
 #include <rawfiles.h>
 #include <swmgr.h>
@@ -51,6 +55,7 @@ class TestCSwordKeys : public QObject {
 private slots:
     void initTestCase();
     void createInstance();
+    void assertionsStopMisuse();
     void bibleAnswers_data();
     void bibleAnswers();
     void verseMoves_data();
@@ -62,6 +67,9 @@ private slots:
     void strongsLinksInLexicon();
     void lexiconKeys();
     void treeKeysAndDepth();
+    void deepTreeDepth();
+    void verseTextsRoundTrip_data();
+    void verseTextsRoundTrip();
     void writeAndDeleteMatchReading();
     void notesRoundTripInAnyLocale_data();
     void notesRoundTripInAnyLocale();
@@ -384,6 +392,95 @@ void TestCSwordKeys::treeKeysAndDepth() {
     QCOMPARE(key->module(&second), &second);
     QCOMPARE(key->key(), QString("/Part One"));
     QCOMPARE(key->module(&other), &second);
+}
+
+// The library is built with its assertions on: a key without a work that
+// is asked for its entry stops the program with an assertion.
+void TestCSwordKeys::assertionsStopMisuse() {
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        CSwordLDKey key(static_cast<CSwordModuleInfo*>(nullptr));
+        key.renderedText();
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGABRT);
+}
+
+// A crafted chain of nodes, each the only child of the one before, far
+// deeper than a walk that recurses per level survives.
+void TestCSwordKeys::deepTreeDepth() {
+    const int nodes = 300000;
+    const QString dir = m_lib.path() + "/deep";
+    QByteArray idx, dat, bdt;
+    auto le32 = [](QByteArray& out, qint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    for (int i = 0; i < nodes; ++i) {
+        le32(idx, dat.size());
+        le32(dat, i == 0 ? -1 : 4 * (i - 1));          // parent
+        le32(dat, -1);                                  // next sibling
+        le32(dat, i + 1 < nodes ? 4 * (i + 1) : -1);    // first child
+        dat.append(i == 0 ? "" : "n", i == 0 ? 0 : 1);
+        dat.append('\0');
+        dat.append("\x08\0", 2);                       // user data: text offset, size
+        le32(dat, 0);
+        le32(dat, 0);
+    }
+    writeFile(dir + "/mods.d/deep.conf",
+              "[LmDeep]\nDataPath=./book/deep\nModDrv=RawGenBook\nSourceType=Plain\nEncoding=UTF-8\n");
+    writeFile(dir + "/book/deep.idx", idx);
+    writeFile(dir + "/book/deep.dat", dat);
+    writeFile(dir + "/book/deep.bdt", bdt);
+    sword::SWMgr mgr((dir + "/").toUtf8().constData());
+    sword::SWModule* mod = mgr.getModule("LmDeep");
+    QVERIFY(mod);
+    CSwordBookModuleInfo book(mod, m_backend.get());
+    QCOMPARE(book.depth(), nodes - 1);
+}
+
+// A verse key's text sets a key of the same work back on the same verse, in
+// every book of the work and with the book names of several languages.
+void TestCSwordKeys::verseTextsRoundTrip_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("intros");
+    QTest::newRow("KJV, English") << "engKJV2006eb" << "en" << false;
+    QTest::newRow("KJV, English, introductions") << "engKJV2006eb" << "en" << true;
+    QTest::newRow("WEB, English") << "engWEB2015eb" << "en" << false;
+    QTest::newRow("WEB, English, introductions") << "engWEB2015eb" << "en" << true;
+    QTest::newRow("WEB, German") << "engWEB2015eb" << "de" << false;
+    QTest::newRow("WEB, Spanish, introductions") << "engWEB2015eb" << "es" << true;
+}
+
+void TestCSwordKeys::verseTextsRoundTrip() {
+    QFETCH(QString, name);
+    QFETCH(QString, language);
+    QFETCH(bool, intros);
+    CSwordModuleInfo* bible = work(name.toUtf8().constData());
+    QVERIFY(bible);
+    m_backend->booknameLanguage(language);
+    CSwordVerseKey key(bible);
+    CSwordVerseKey back(bible);
+    QCOMPARE(QByteArray(key.getLocale()), language.toUtf8());
+    key.setIntros(intros);
+    back.setIntros(intros);
+    sword::VerseKey walker(key);
+    QStringList wrong;
+    long count = 0;
+    for (walker.setPosition(sword::TOP); !walker.popError(); walker.increment(), ++count) {
+        key = walker;
+        back.key(key.key());
+        if (back.getIndex() != key.getIndex() && wrong.size() < 5)
+            wrong << key.key() + " -> " + back.key();
+    }
+    m_backend->booknameLanguage("en");
+    QVERIFY(count > 31000);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(" | ")));
 }
 
 // Writing and deleting position the module like reading does, so deleting

@@ -189,6 +189,11 @@ private slots:
         QTest::newRow("piece that does not parse") << "xyz;Gen 1:1" << "LmTestBible" << "" << "en" << "en"
                                                    << "xyzGenesis 1:1; ";
         QTest::newRow("unknown locale") << "Gen 1:1" << "LmTestBible" << "" << "xx" << "yy" << "Genesis 1:1; ";
+        // A book the English names do not parse back, in the work that has it.
+        QTest::newRow("Greek Esther") << "EsthGr 1:1-3" << "engWEB2015eb" << "" << "en" << "en"
+                                      << "EsthGr 1:1-EsthGr 1:3; ";
+        QTest::newRow("Greek Esther base") << "5" << "engWEB2015eb" << "EsthGr 1:1" << "en" << "en"
+                                           << "EsthGr 1:5; ";
         QTest::newRow("unknown destination") << "Gen 1:1" << "NoSuchWork" << "" << "en" << "en" << "Gen 1:1";
     }
     void parseVerseReference() {

@@ -49,11 +49,11 @@ void TestTool::inHTMLTag() {
 }
 
 void TestTool::iconNames() {
-    QCOMPARE(util::tool::getIconNameForModule(nullptr), CResMgr::modules::book::icon);
-    QCOMPARE(util::tool::getIconNameForModule(work("LmTestBible")), CResMgr::modules::bible::icon);
-    QCOMPARE(util::tool::getIconNameForModule(work("LmTestComm")), CResMgr::modules::commentary::icon);
-    QCOMPARE(util::tool::getIconNameForModule(work("LmTestLex")), CResMgr::modules::lexicon::icon);
-    QCOMPARE(util::tool::getIconNameForModule(work("LmTestBook")), CResMgr::modules::book::icon);
+    QCOMPARE(util::tool::getIconNameForModule(nullptr), QStringLiteral("book.svg"));
+    QCOMPARE(util::tool::getIconNameForModule(work("LmTestBible")), QStringLiteral("bible.svg"));
+    QCOMPARE(util::tool::getIconNameForModule(work("LmTestComm")), QStringLiteral("commentary.svg"));
+    QCOMPARE(util::tool::getIconNameForModule(work("LmTestLex")), QStringLiteral("lexicon.svg"));
+    QCOMPARE(util::tool::getIconNameForModule(work("LmTestBook")), QStringLiteral("book.svg"));
     QCOMPARE(work("LmTestCult")->type(), CSwordModuleInfo::Commentary);
     QCOMPARE(util::tool::getIconNameForModule(work("LmTestCult")), QStringLiteral("stop.svg"));
     QVERIFY(!util::tool::getIconForModule(work("LmTestBible")).isNull());

@@ -18,7 +18,9 @@
 #include "util/gui/dialogutil.h"
 
 #include <QDialogButtonBox>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QUrl>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -98,6 +100,15 @@ private:
     QObject m_context; // drops a pending step when the answers go
 };
 
+/// Takes the addresses the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 /// The search dialog when it is open.
 QWidget* searchDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -171,6 +182,8 @@ private slots:
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
     void readWindowsThroughASession();
+    void helpPagesGoToTheDesktop_data();
+    void helpPagesGoToTheDesktop();
 
 private:
     QAction* action(const char* name);
@@ -851,6 +864,22 @@ void TestLumora::readWindowsThroughASession() {
     QCOMPARE(reopened, (QStringList{"engKJV2006eb Genesis 1:1", "engWEB2015eb|engKJV2006eb John 3:16"}));
 
     menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
+}
+
+void TestLumora::helpPagesGoToTheDesktop_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("openHandbook") << util::directory::getHandbookDir().canonicalPath();
+    QTest::newRow("bibleStudyHowto") << util::directory::getHowtoDir().canonicalPath();
+}
+
+void TestLumora::helpPagesGoToTheDesktop() {
+    QFETCH(QString, folder);
+    QVERIFY(!folder.isEmpty());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    trigger(QTest::currentDataTag());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/index.html"))});
 }
 
 QTEST_MAIN(TestLumora)

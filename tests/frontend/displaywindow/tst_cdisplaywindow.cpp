@@ -17,6 +17,8 @@
 
 #include <swmodule.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTextEdit>
@@ -389,6 +391,29 @@ private slots:
         QVERIFY(w->page->text(CDisplay::HtmlText).contains(QStringLiteral("host of them")));
     }
 
+    void fullReloadKeepsKeyAndPage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("bible") << "LmTestBible" << "Genesis 2:1";
+        QTest::newRow("lexicon") << "LmTestLex" << "02316";
+    }
+    void fullReloadKeepsKeyAndPage() {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QPointer<PageWindow> w = new PageWindow({work(qPrintable(name))}, m_area);
+        w->init();
+        m_area->addSubWindow(w)->show();
+        w->lookupKey(key);
+        const QString keyText = w->key()->key();
+        const QString page = w->page->text(CDisplay::HtmlText);
+        // every work object is made anew
+        CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
+        QVERIFY(!w.isNull());
+        QCOMPARE(w->key()->key(), keyText);
+        QCOMPARE(w->key()->module(), work(qPrintable(name)));
+        QCOMPARE(w->page->text(CDisplay::HtmlText), page);
+    }
+
     void workListChanges() {
         QPointer<TestWindow> w = open({work("LmTestBible")}, "Genesis 1:1");
         QSignalSpy changed(w.data(), &CDisplayWindow::sigModuleListChanged);
@@ -431,6 +456,16 @@ private slots:
             QCOMPARE(a->shortcut(), row.shortcut);
             QVERIFY2(w->actions().contains(a) || QByteArray(row.name) == "window_search_action", row.name);
         }
+        // the search action opens the search dialog on the window's works, with no text
+        ac->action("window_search_action")->trigger();
+        QLabel* works = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* label = top->findChild<QLabel*>(QStringLiteral("searchWorks")))
+                works = label;
+        QVERIFY(works);
+        QCOMPARE(works->text(), QStringLiteral("LmTestBible"));
+        QCOMPARE(works->window()->findChild<QLineEdit*>(QStringLiteral("searchText"))->text(), QString());
+        works->window()->close();
         // history actions move the window's key back and forward
         w->lookupKey("Genesis 1:2");
         const QString second = w->key()->key();

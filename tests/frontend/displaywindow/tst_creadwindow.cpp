@@ -232,7 +232,8 @@ private slots:
         QWidget* view = display(window)->view();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(view, &event);
-        QVERIFY2(entries.contains(QStringLiteral("Copy entry with text")) && entries.contains(QStringLiteral("Strong's Search")),
+        // the lexicon window's menu
+        QVERIFY2(entries.contains(QStringLiteral("Copy...")) && entries.contains(QStringLiteral("Find...")),
                  qPrintable(entries.join("|")));
     }
 

@@ -1,0 +1,106 @@
+#include "backend/drivers/lmindexfeeder.h"
+
+#include <CLucene.h>
+
+namespace {
+const std::size_t BATCH = 64;
+const std::size_t QUEUED_BATCHES = 16;
+} // namespace
+
+LmIndexFeeder::LmIndexFeeder(lucene::index::IndexWriter* writer, std::size_t fieldChars)
+    : m_writer(writer), m_fieldChars(fieldChars) {
+    m_batch.reserve(BATCH);
+    m_thread = std::thread(&LmIndexFeeder::run, this);
+}
+
+LmIndexFeeder::~LmIndexFeeder() {
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+}
+
+void LmIndexFeeder::add(Entry&& entry) {
+    m_batch.push_back(std::move(entry));
+    if (m_batch.size() >= BATCH)
+        flush();
+}
+
+void LmIndexFeeder::flush() {
+    if (m_batch.empty())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_queue.size() < QUEUED_BATCHES || m_error; });
+    if (!m_error)
+        m_queue.push_back(std::move(m_batch));
+    lock.unlock();
+    m_changed.notify_all();
+    m_batch.clear();
+    m_batch.reserve(BATCH);
+}
+
+void LmIndexFeeder::finish() {
+    flush();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_error)
+        std::rethrow_exception(m_error);
+}
+
+void LmIndexFeeder::run() {
+    std::vector<wchar_t> buffer(m_fieldChars);
+    // Every text cut at the buffer's size, as wide characters.
+    auto wide = [&buffer](const QString& text) {
+        const QString cut = text.size() >= static_cast<int>(buffer.size())
+                                ? text.left(static_cast<int>(buffer.size()) - 1)
+                                : text;
+        const int n = cut.toWCharArray(buffer.data());
+        buffer[static_cast<std::size_t>(n)] = L'\0';
+        return buffer.data();
+    };
+    const int storedKey = lucene::document::Field::STORE_YES | lucene::document::Field::INDEX_NO;
+    const int tokenized = lucene::document::Field::STORE_NO | lucene::document::Field::INDEX_TOKENIZED;
+    for (;;) {
+        std::vector<Entry> batch;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_done; });
+            if (m_queue.empty())
+                return;
+            batch = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_changed.notify_all();
+        try {
+            for (const Entry& e : batch) {
+                lucene::document::Document doc;
+                doc.add(*_CLNEW lucene::document::Field(_T("key"), wide(e.key), storedKey));
+                doc.add(*_CLNEW lucene::document::Field(_T("content"), wide(e.content), tokenized));
+                for (const QString& f : e.footnotes)
+                    doc.add(*_CLNEW lucene::document::Field(_T("footnote"), wide(f), tokenized));
+                for (const QString& h : e.headings)
+                    doc.add(*_CLNEW lucene::document::Field(_T("heading"), wide(h), tokenized));
+                if (!e.strongs.isEmpty())
+                    doc.add(*_CLNEW lucene::document::Field(_T("strong"), wide(e.strongs), tokenized));
+                if (!e.morphs.isEmpty())
+                    doc.add(*_CLNEW lucene::document::Field(_T("morph"), wide(e.morphs), tokenized));
+                m_writer->addDocument(&doc);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = std::current_exception();
+            m_queue.clear();
+            m_changed.notify_all();
+            return;
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#ifndef LMINDEXFEEDER_H
+#define LMINDEXFEEDER_H
+
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lucene {
+namespace index {
+class IndexWriter;
+}
+} // namespace lucene
+
+/// Adds the documents of an index build to a CLucene index writer on a
+/// thread of its own, so that reading the work's entries and indexing them
+/// overlap. The writer is used by that thread only until finish() returns.
+class LmIndexFeeder {
+public:
+    /// The fields of one entry's document.
+    struct Entry {
+        QString key;
+        QString content;
+        QStringList footnotes;
+        QStringList headings;
+        QString strongs;
+        QString morphs;
+    };
+
+    /// fieldChars bounds every field text, in wide characters.
+    LmIndexFeeder(lucene::index::IndexWriter* writer, std::size_t fieldChars);
+    /// Waits for the thread; an error of the writer is dropped.
+    ~LmIndexFeeder();
+
+    void add(Entry&& entry);
+    /// Indexes what is queued, ends the thread and throws the writer's
+    /// error again, if there was one.
+    void finish();
+
+private:
+    void run();
+    void flush();
+
+    lucene::index::IndexWriter* m_writer;
+    std::size_t m_fieldChars;
+    std::vector<Entry> m_batch;
+    std::deque<std::vector<Entry>> m_queue;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_done = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+#endif

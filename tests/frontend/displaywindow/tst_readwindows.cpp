@@ -1,0 +1,400 @@
+// lumora-test: xvfb timeout=600
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/cmdiarea.h"
+#include "frontend/display/cdisplay.h"
+#include "frontend/displaywindow/cbiblereadwindow.h"
+#include "frontend/displaywindow/cbookreadwindow.h"
+#include "frontend/displaywindow/ccommentaryreadwindow.h"
+#include "frontend/displaywindow/clexiconreadwindow.h"
+#include "frontend/displaywindow/lmactioncollection.h"
+#include "frontend/keychooser/cbookkeychooser.h"
+#include "frontend/keychooser/cbooktreechooser.h"
+#include "frontend/keychooser/ckccombobox.h"
+#include "frontend/keychooser/ckeychooserwidget.h"
+#include "frontend/keychooser/lmhistory.h"
+#include "frontend/profile/cprofilewindow.h"
+#include "lumora.h"
+#include "testkit/gui/modal.h"
+#include "testkit/testkit.h"
+#include "util/gui/dialogutil.h"
+
+Q_DECLARE_METATYPE(CSwordKey*)
+
+namespace {
+
+QString pageText(CDisplayWindow* w) {
+    auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
+    return page ? page->mainFrame()->toPlainText() : QString();
+}
+
+/// Answers the next file dialog with this file name.
+std::unique_ptr<testkit::ModalAnswer> saveAs(const QString& fileName) {
+    return std::make_unique<testkit::ModalAnswer>([fileName](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        QVERIFY(fd);
+        fd->setDirectory(QFileInfo(fileName).absolutePath());
+        if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(QFileInfo(fileName).fileName());
+        else
+            fd->selectFile(fileName);
+        static_cast<QDialog*>(fd)->accept();
+    });
+}
+
+/// True when the picture shows text: many dark pixels on a light page.
+bool showsText(const QImage& image) {
+    if (image.isNull())
+        return false;
+    int dark = 0, light = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const int g = qGray(image.pixel(x, y));
+            if (g < 90)
+                ++dark;
+            else if (g > 200)
+                ++light;
+        }
+    return dark > 500 && light > 10 * dark / 4;
+}
+
+} // namespace
+
+class TestReadWindows : public QObject {
+    Q_OBJECT
+
+    Lumora* m_main = nullptr;
+    CMDIArea* m_mdi = nullptr;
+    QTemporaryDir m_dir;
+
+    CDisplayWindow* open(const QStringList& works, const QString& key) {
+        const QList<CSwordModuleInfo*> list = CPointers::backend()->getPointerList(works);
+        if (list.count() != works.count())
+            return nullptr;
+        return m_main->createReadDisplayWindow(list, key);
+    }
+
+    CDisplayWindow* activate(CDisplayWindow* w) {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (sub->widget() == w)
+                m_mdi->setActiveSubWindow(sub);
+        return w;
+    }
+
+    static void trigger(CDisplayWindow* w, const char* name) {
+        QAction* a = nullptr;
+        for (QAction* candidate : w->actionCollection()->actions())
+            if (candidate == w->actionCollection()->action(QString::fromLatin1(name)))
+                a = candidate;
+        QVERIFY2(a, name);
+        QVERIFY2(a->isEnabled(), name);
+        a->trigger();
+    }
+
+    QString artefact(const QString& name) {
+        QDir().mkpath(testkit::buildDir() + "/artefacts");
+        return testkit::buildDir() + "/artefacts/" + name;
+    }
+
+private slots:
+    void initTestCase() {
+        qRegisterMetaType<CSwordKey*>();
+        QVERIFY(m_dir.isValid());
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        QVERIFY(testkit::initDirectories());
+        util::installMessageBoxHook();
+        CLMConfig::set(CLMConfig::logo, false);
+        m_main = new Lumora();
+        m_mdi = m_main->findChild<CMDIArea*>();
+        QVERIFY(m_mdi);
+        m_main->resize(1200, 800);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+    }
+
+    void cleanup() {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            sub->close();
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+    }
+
+    void cleanupTestCase() { delete m_main; }
+
+    void everyKindShowsItsText_data() {
+        QTest::addColumn<QStringList>("works");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Debian Bible") << QStringList{"engKJV2006eb"} << "John 3:16" << "CBibleReadWindow"
+                                      << "For God so loved the world";
+        QTest::newRow("Debian commentary") << QStringList{"MHCC"} << "Genesis 1:2" << "CCommentaryReadWindow"
+                                           << "Genesis is a name taken from the Greek";
+        QTest::newRow("Debian lexicon") << QStringList{"StrongsGreek"} << "00025" << "CLexiconReadWindow"
+                                        << "to love";
+        QTest::newRow("Debian topics") << QStringList{"Nave"} << "AARON" << "CLexiconReadWindow"
+                                       << "Lineage of";
+        QTest::newRow("fixture Bible") << QStringList{"LmTestBible"} << "Genesis 1:1" << "CBibleReadWindow"
+                                       << "created the heaven and the earth";
+        QTest::newRow("fixture commentary") << QStringList{"LmTestComm"} << "John 3:16"
+                                            << "CCommentaryReadWindow" << "The love of God is the spring";
+        QTest::newRow("fixture lexicon") << QStringList{"LmTestLex"} << "02316" << "CLexiconReadWindow"
+                                         << "a deity";
+        QTest::newRow("fixture book") << QStringList{"LmTestBook"} << "/Part One/Chapter 1" << "CBookReadWindow"
+                                      << "The first chapter of part one.";
+    }
+    void everyKindShowsItsText() {
+        QFETCH(QStringList, works);
+        QFETCH(QString, key);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        CDisplayWindow* w = open(works, key);
+        QVERIFY(w);
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+        QTRY_VERIFY2(pageText(w).contains(text), qPrintable(pageText(w).left(300)));
+        QVERIFY(w->windowTitle().contains(works.first()));
+    }
+
+    void chapterSaveWritesTheWholeChapter() {
+        CDisplayWindow* w = open({"engKJV2006eb"}, "John 3:16");
+        QVERIFY(w);
+        const QString file = m_dir.filePath("john3.txt");
+        auto answer = saveAs(file);
+        trigger(w, "saveChapterAsPlainText");
+        QVERIFY(answer->answered());
+        const QString saved = testkit::readFile(file);
+        QVERIFY(saved.contains("There was a man of the Pharisees, named Nicodemus"));
+        QVERIFY(saved.contains("He that believeth on the Son hath everlasting life"));
+        QVERIFY(saved.contains("For God so loved the world"));
+        QVERIFY(!saved.contains("When therefore the Lord knew")); // John 4:1
+        QVERIFY(!saved.contains("And he must needs go through Samaria")); // John 4:4
+    }
+
+    void lexiconActionsInABibleWindow() {
+        auto* w = qobject_cast<CBibleReadWindow*>(activate(open({"engKJV2006eb"}, "John 3:16")));
+        QVERIFY(w);
+        QTRY_VERIFY(pageText(w).contains("For God so loved"));
+        QVERIFY(!w->actionCollection()->action("nextEntry")->isEnabled());
+        QVERIFY(!w->actionCollection()->action("previousEntry")->isEnabled());
+
+        QApplication::clipboard()->clear();
+        trigger(w, "copyEntryWithText");
+        QTRY_VERIFY2(QApplication::clipboard()->text().contains("For God so loved"),
+                     qPrintable(QApplication::clipboard()->text().left(200)));
+
+        // Ctrl+V is both next entry and next verse; only the verse is live here
+        w->activateWindow();
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(w->key()->key(), QStringLiteral("John 3:17"));
+    }
+
+    void movesAndHistory() {
+        auto* w = qobject_cast<CBibleReadWindow*>(activate(open({"engKJV2006eb"}, "John 3:16")));
+        QVERIFY(w);
+        w->nextChapter();
+        QTRY_VERIFY(pageText(w).contains("When therefore the Lord knew"));
+        QVERIFY(w->key()->key().startsWith("John 4:"));
+        w->previousBook();
+        QVERIFY(w->key()->key().startsWith("Luke"));
+        // at the first verse of the Bible a step back changes nothing
+        w->lookupKey("Genesis 1:1");
+        QTRY_COMPARE(w->key()->key(), QStringLiteral("Genesis 1:1"));
+        w->previousVerse();
+        QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:1"));
+
+        auto* lex = qobject_cast<CLexiconReadWindow*>(activate(open({"StrongsGreek"}, "00025")));
+        QVERIFY(lex);
+        trigger(lex, "nextEntry");
+        QTRY_COMPARE(lex->key()->key(), QStringLiteral("00026"));
+        QCOMPARE(lex->history()->getBackList().count(), 1);
+        QCOMPARE(lex->history()->getBackList().first()->text(), QStringLiteral("00025"));
+        lex->history()->back();
+        QTRY_COMPARE(lex->key()->key(), QStringLiteral("00025"));
+        QTRY_VERIFY(pageText(lex).contains("to love"));
+    }
+
+    void synchronisedAndFreeCommentaries() {
+        auto* bible = qobject_cast<CBibleReadWindow*>(open({"engKJV2006eb"}, "Genesis 1:1"));
+        auto* synced = qobject_cast<CCommentaryReadWindow*>(open({"LmTestComm"}, "Genesis 1:1"));
+        auto* free = qobject_cast<CCommentaryReadWindow*>(open({"LmTestComm"}, "Genesis 1:3"));
+        QVERIFY(bible && synced && free);
+        activate(synced);
+        QTest::keyClick(synced, Qt::Key_S, Qt::ShiftModifier); // Shift+S toggles synchronisation
+        QTRY_VERIFY(synced->syncAllowed());
+        QVERIFY(!free->syncAllowed());
+
+        activate(bible);
+        bible->lookupKey("John 3:16");
+        QTRY_COMPARE(synced->key()->key(), QStringLiteral("John 3:16"));
+        QTRY_VERIFY(pageText(synced).contains("The love of God is the spring"));
+        QCOMPARE(free->key()->key(), QStringLiteral("Genesis 1:3"));
+    }
+
+    void onlyTheActiveBibleSynchronises() {
+        auto* kjv = qobject_cast<CBibleReadWindow*>(open({"engKJV2006eb"}, "Genesis 1:1"));
+        auto* web = qobject_cast<CBibleReadWindow*>(open({"engWEB2015eb"}, "Genesis 1:1"));
+        auto* comm = qobject_cast<CCommentaryReadWindow*>(open({"LmTestComm"}, "Genesis 1:1"));
+        QVERIFY(kjv && web && comm);
+        comm->actionCollection()->action("commentary_syncWindow")->setChecked(true);
+
+        activate(kjv);
+        kjv->lookupKey("John 3:16");
+        QTRY_COMPARE(comm->key()->key(), QStringLiteral("John 3:16"));
+        // a window in the background that renders (a reload, a session) leaves it alone
+        web->lookupKey("Genesis 1:3");
+        QTRY_COMPARE(web->key()->key(), QStringLiteral("Genesis 1:3"));
+        QTest::qWait(50);
+        QCOMPARE(comm->key()->key(), QStringLiteral("John 3:16"));
+
+        activate(web);
+        web->nextVerse();
+        QTRY_COMPARE(comm->key()->key(), QStringLiteral("Genesis 1:4"));
+    }
+
+    void sessionIntegers() {
+        // Bible: one bit per option; textual variants 2 comes back as 1
+        auto* bible = qobject_cast<CBibleReadWindow*>(open({"engKJV2006eb"}, "John 3:16"));
+        QVERIFY(bible);
+        CSwordBackend::FilterOptions f;
+        f.textualVariants = 2;
+        f.morphSegmentation = 1;
+        f.footnotes = 1;
+        CSwordBackend::DisplayOptions d;
+        d.verseNumbers = 1;
+        QCOMPARE(CBibleReadWindow::optionsToSettings(f, d), (1 << 0) | (1 << 8) | (1 << 11) | (1 << 13));
+        Profile::CProfileWindow record;
+        record.setWindowSettings((1 << 0) | (1 << 8) | (1 << 11) | (1 << 12));
+        bible->applyProfileSettings(&record);
+        QCOMPARE(bible->filterOptions().textualVariants, 1);
+        QCOMPARE(bible->filterOptions().footnotes, 1);
+        QCOMPARE(bible->filterOptions().strongNumbers, 0);
+        QCOMPARE(bible->filterOptions().morphSegmentation, 1);
+        QCOMPARE(bible->displayOptions().lineBreaks, 1);
+        QCOMPARE(bible->displayOptions().verseNumbers, 0);
+        Profile::CProfileWindow stored;
+        bible->storeProfileSettings(&stored);
+        QCOMPARE(stored.windowSettings(), record.windowSettings());
+        QCOMPARE(stored.key(), QStringLiteral("John 3:16"));
+
+        // commentary: 1 when synchronised; 0 leaves it as it is
+        auto* comm = qobject_cast<CCommentaryReadWindow*>(open({"LmTestComm"}, "John 3:16"));
+        QVERIFY(comm);
+        Profile::CProfileWindow off, on;
+        comm->storeProfileSettings(&off);
+        QCOMPARE(off.windowSettings(), 0);
+        on.setWindowSettings(1);
+        comm->applyProfileSettings(&on);
+        QVERIFY(comm->syncAllowed());
+        comm->applyProfileSettings(&off);
+        QVERIFY(comm->syncAllowed());
+        comm->storeProfileSettings(&off);
+        QCOMPARE(off.windowSettings(), 1);
+
+        // book: 1 when the tree is shown
+        auto* book = qobject_cast<CBookReadWindow*>(open({"LmTestBook"}, "/Part One"));
+        QVERIFY(book);
+        Profile::CProfileWindow tree;
+        book->storeProfileSettings(&tree);
+        QCOMPARE(tree.windowSettings(), 0);
+        tree.setWindowSettings(1);
+        book->applyProfileSettings(&tree);
+        QVERIFY(book->findChild<CBookTreeChooser*>()->isVisible());
+        QVERIFY(book->actionCollection()->action("toggleTree")->isChecked());
+        Profile::CProfileWindow again;
+        book->storeProfileSettings(&again);
+        QCOMPARE(again.windowSettings(), 1);
+    }
+
+    void bookTreeAndLevels() {
+        auto* book = qobject_cast<CBookReadWindow*>(activate(open({"LmTestBook"}, "/Part One")));
+        QVERIFY(book);
+        auto* tree = book->findChild<CBookTreeChooser*>();
+        QVERIFY(tree);
+        QVERIFY(!tree->isVisible());
+        QVERIFY(book->headerBar() == nullptr); // no header in book windows
+
+        trigger(book, "toggleTree");
+        QVERIFY(tree->isVisible());
+        auto* splitter = qobject_cast<QSplitter*>(book->centralWidget());
+        QVERIFY(splitter);
+        QCOMPARE(splitter->indexOf(tree), 0); // left of the text
+        QCOMPARE(tree->treeWidget()->topLevelItemCount(), 2);
+
+        // a section chosen in the tree is shown and the level boxes follow
+        QTreeWidgetItem* section = tree->treeWidget()->topLevelItem(1)->child(0)->child(0);
+        tree->treeWidget()->setCurrentItem(section);
+        QTRY_VERIFY(pageText(book).contains("Section A of part two."));
+        auto* levels = book->mainToolBar()->findChild<CBookKeyChooser*>();
+        QVERIFY(levels);
+        QStringList shown;
+        for (CKeyChooserWidget* level :
+             levels->findChildren<CKeyChooserWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shown << level->comboBox()->currentText();
+        QCOMPARE(shown, (QStringList{"Part Two", "Chapter 1", "Section A"}));
+
+        trigger(book, "toggleTree");
+        QVERIFY(!tree->isVisible());
+    }
+
+    void bookReloadAppliesItsShortcuts() {
+        auto* book = qobject_cast<CBookReadWindow*>(open({"LmTestBook"}, "/Part One"));
+        QVERIFY(book);
+        QSettings* settings = CLMConfig::getConfig();
+        settings->beginGroup(CLMConfig::getKey(CLMConfig::bookWindow));
+        settings->setValue("toggleTree", QStringList{"Ctrl+Shift+T"});
+        settings->endGroup();
+        book->reload(CSwordBackend::OtherChange);
+        QCOMPARE(book->actionCollection()->action("toggleTree")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+        settings->remove(CLMConfig::getKey(CLMConfig::bookWindow));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QStringList>("works");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Bible") << QStringList{"engKJV2006eb"} << "John 3:16"
+                               << QStringList{"For God so loved the world"} << "bible-window.png";
+        QTest::newRow("parallel") << QStringList{"engKJV2006eb", "engWEB2015eb"} << "John 3:16"
+                                  << QStringList{"For God so loved the world", "that he gave his only born"}
+                                  << "parallel-window.png";
+        QTest::newRow("lexicon") << QStringList{"StrongsGreek"} << "00025" << QStringList{"to love"}
+                                 << "lexicon-window.png";
+    }
+    void screenshots() {
+        QFETCH(QStringList, works);
+        QFETCH(QString, key);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, file);
+        CDisplayWindow* w = activate(open(works, key));
+        QVERIFY(w);
+        w->parentWidget()->showMaximized();
+        for (const QString& text : texts)
+            QTRY_VERIFY2(pageText(w).contains(text), qPrintable(text));
+        QTest::qWait(200);
+        const QImage shot = w->grab().toImage();
+        QVERIFY(shot.save(artefact(file)));
+        QVERIFY2(showsText(shot), qPrintable(file));
+    }
+};
+
+QTEST_MAIN(TestReadWindows)
+#include "tst_readwindows.moc"
