@@ -17,6 +17,14 @@ int showBackendMessage(MessageKind kind, const QString& title, const QString& te
     if (currentHook)
         return currentHook(kind, title, text, buttons, defaultButton);
     qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    if (kind == MessageKind::Question) {
+        // Nobody can answer: the safe answer, whatever the default.
+        constexpr int no = 0x10000, cancel = 0x400000;
+        if (buttons & no)
+            return no;
+        if (buttons & cancel)
+            return cancel;
+    }
     return defaultButton != 0 ? defaultButton : 0x400;
 }
 

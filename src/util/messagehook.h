@@ -15,7 +15,8 @@ using MessageHook = int (*)(MessageKind kind, const QString& title,
                             const QString& text, int buttons, int defaultButton);
 
 /// Installs the hook; null restores the fallback, which logs a warning and
-/// answers the default button (Ok when there is none).
+/// answers the default button (Ok when there is none), but a question No (or
+/// Cancel) whatever its default. The hook shows the text as plain text.
 void setMessageHook(MessageHook hook);
 /// The hook installed now, or null.
 MessageHook messageHook();

@@ -138,6 +138,8 @@ private slots:
     void leftOutWithWarnings();
     void unsafeNamesStayInTheirFolders();
     void configurationIsInert();
+    void entryTextIsKept_data();
+    void entryTextIsKept();
     void soundTextReads_data();
     void soundTextReads();
     void readEveryEntry_data();
@@ -434,6 +436,42 @@ void TestBrokenWorks::configurationIsInert() {
     QVERIFY2(about.contains("&lt;script&gt;alert('about')&lt;/script&gt;"), qPrintable(about));
     QVERIFY2(about.contains("&lt;script&gt;alert('holder')"), qPrintable(about));
     QVERIFY2(!about.contains("\\par"), qPrintable(about));
+}
+
+void TestBrokenWorks::entryTextIsKept_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QString bytes = QString::fromUtf8("Caf\ufffd and \ufffd\ufffd then the rest.");
+    QTest::newRow("entity in a reference") << "LmBadThMLText" << "Entity" << QString::fromUtf8("See Gen 1:1\u00a0& 2 here.");
+    QTest::newRow("element in a reference") << "LmBadThMLText" << "Nested" << "See Gen 1:2 here.";
+    QTest::newRow("bare less-than sign") << "LmBadThMLText" << "Bare" << "One < two and the rest of the verse.";
+    QTest::newRow("bytes that are no UTF-8") << "LmBadThMLText" << "Bytes" << bytes;
+    QTest::newRow("bytes that are no UTF-8, OSIS") << "LmBadBytesOSIS" << "Genesis 1:1" << bytes;
+    const QString words = QString::fromUtf8("Caf\ufffd \ufffd\ufffd\ufffd and \ufffd\ufffd then the rest.");
+    QTest::newRow("bytes that are no UTF-8 in words") << "LmBadThMLText" << "Words" << words;
+    QTest::newRow("bytes that are no UTF-8 in words, OSIS") << "LmBadBytesOSIS" << "Genesis 1:2" << words;
+    QTest::newRow("bytes that are no UTF-8, GBF") << "LmBadBytesGBF" << "Genesis 1:1" << bytes;
+}
+
+// What a reader sees of the rendered entry: its text without the markup.
+void TestBrokenWorks::entryTextIsKept() {
+    QFETCH(QString, work);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    CSwordModuleInfo* w = m_backend->findModuleByName(work);
+    QVERIFY(w);
+    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
+    QVERIFY(k->key(key));
+    const QString html = k->renderedText();
+    QString seen = html;
+    seen.remove(QRegularExpression("<[^>]*>"));
+    seen.replace("&#160;", QString(QChar(0xa0))).replace("&nbsp;", QString(QChar(0xa0)));
+    seen.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+    QVERIFY2(seen.trimmed() == text, qPrintable(html + " | " + k->rawText()));
+    QVERIFY2(k->strippedText().contains(text.left(3)), qPrintable(k->strippedText()));
+    const QString page = w->getDisplay()->text({w}, key, m_displayOptions, m_filterOptions);
+    QVERIFY2(page.contains(text.right(8).toHtmlEscaped()), qPrintable(page));
 }
 
 void TestBrokenWorks::soundTextReads_data() {

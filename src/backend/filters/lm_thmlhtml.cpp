@@ -1,5 +1,7 @@
 #include "backend/filters/lm_thmlhtml.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QString>
 
 #include <swkey.h>
@@ -7,6 +9,7 @@
 #include <utilxml.h>
 
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/filters/barelessthan.h"
 #include "backend/filters/filtertools.h"
 #include "backend/managers/referencemanager.h"
 
@@ -30,6 +33,32 @@ ReferenceManager::ParseOptions parseOptions(CSwordModuleInfo* destination, const
     options.sourceLanguage = utf8(u->module ? u->module->getLanguage() : nullptr);
     options.destinationLanguage = QStringLiteral("en");
     return options;
+}
+
+// The text of HTML without its entities.
+QString decodeEntities(const QString& html) {
+    static const QHash<QString, QString> named{{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""},
+                                               {"apos", "'"}, {"nbsp", QString(QChar(0xa0))}};
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z]+);"));
+    QString out;
+    int at = 0;
+    for (auto it = entity.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.midRef(at, m.capturedStart() - at);
+        const QString name = m.captured(1);
+        bool ok = false;
+        uint code = 0;
+        if (name.startsWith(QLatin1String("#x")) || name.startsWith(QLatin1String("#X")))
+            code = name.midRef(2).toUInt(&ok, 16);
+        else if (name.startsWith(QLatin1Char('#')))
+            code = name.midRef(1).toUInt(&ok, 10);
+        if (ok && code > 0 && code <= 0x10ffff)
+            out += QString::fromUcs4(&code, 1);
+        else
+            out += named.value(name, m.captured(0));
+        at = m.capturedEnd();
+    }
+    return out + html.midRef(at);
 }
 
 } // namespace
@@ -57,6 +86,7 @@ sword::BasicFilterUserData* LM_ThMLHTML::createUserData(const sword::SWModule* m
 }
 
 char LM_ThMLHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
+    BareLessThan::escape(text);
     passKeepingEnds(text, m_tail, true, [&] { return sword::SWBasicFilter::processText(text, key, module); });
 
     CSwordModuleInfo* work = module ? findWork(QString::fromUtf8(module->getName())) : nullptr;
@@ -78,6 +108,11 @@ bool LM_ThMLHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
     const bool empty = tag.isEmpty();
     const bool start = !end && !empty;
     auto is = [name](const char* n) { return name && !qstricmp(name, n); };
+
+    if (u->collecting && !(is("scripRef") && end)) {
+        // Elements inside a reference give only their text to it.
+        return true;
+    }
 
     if (is("foreign")) {
         if (end) {
@@ -138,8 +173,10 @@ bool LM_ThMLHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             }
         } else {
             u->passageRefOpen = false;
-            if (start)
-                u->suspendTextPassThru = true;
+            if (start) {
+                u->collecting = true;
+                u->refStart = buf.length();
+            }
         }
     } else if (is("div")) {
         if (end) {
@@ -178,28 +215,29 @@ void LM_ThMLHTML::scripRefEnd(SWBuf& buf, LM_UserData* u) {
         u->suspendTextPassThru = false;
         return;
     }
-    if (!u->suspendTextPassThru) {
+    if (!u->collecting || u->refStart > buf.length()) {
         // The end of a reference that was never started.
+        u->collecting = false;
         return;
     }
-    u->suspendTextPassThru = false;
-
-    const QString collected = utf8(u->lastTextNode.c_str());
+    u->collecting = false;
+    const SWBuf written = buf.c_str() + u->refStart;
+    buf.setSize(u->refStart);
     CSwordModuleInfo* destination = standardBible();
     if (!destination) {
         // Without a Bible to point into, the reference stays plain text.
-        buf += u->lastTextNode;
+        buf += written;
         return;
     }
     buf += "<span class=\"crossreference\">";
     QString base = keyText(u);
-    const QStringList parts = collected.split(QLatin1Char(';'));
+    const QStringList parts = decodeEntities(utf8(written.c_str())).split(QLatin1Char(';'));
     for (int i = 0; i < parts.size(); ++i) {
         const QString parsed = ReferenceManager::parseVerseReference(parts.at(i), parseOptions(destination, base, u));
         if (i > 0)
             buf += "; ";
         writeLink(buf, destination, parsed, parsed);
-        buf += parts.at(i).toUtf8().constData();
+        buf += parts.at(i).toHtmlEscaped().toUtf8().constData();
         buf += "</a>";
         if (!parsed.isEmpty())
             base = parsed;

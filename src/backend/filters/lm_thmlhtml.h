@@ -20,6 +20,11 @@ protected:
 
         bool passageRefOpen = false;
         bool inNote = false;
+        /// Inside a reference without a passage: its text, entities and the
+        /// text of elements within it go to the output from refStart on and
+        /// are taken back at its end.
+        bool collecting = false;
+        unsigned long refStart = 0;
         unsigned short swordFootnote = 1;
         TagCloser closer;
         sword::SWBuf* tail;

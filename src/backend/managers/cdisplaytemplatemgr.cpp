@@ -37,6 +37,20 @@ bool isPlainLanguageCode(const QString& code) {
     return plain.match(code).hasMatch();
 }
 
+// A font family as a quoted CSS string. Every character that could end the
+// string, the rule or the style element is written as a CSS escape.
+QString cssFontFamily(const QString& family) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : family) {
+        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_')
+            || c == QLatin1Char('.') || c == QLatin1Char(','))
+            out += c;
+        else
+            out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+    }
+    return out + QLatin1Char('"');
+}
+
 } // namespace
 
 CDisplayTemplateMgr::CDisplayTemplateMgr() {
@@ -124,7 +138,7 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
             const QFont& f = fontPair.second;
             const QString rule =
                 QStringLiteral("{ font-family:%1; font-size:%2pt /*!important*/; font-weight:%3; font-style:%4; }\n")
-                    .arg(f.family())
+                    .arg(cssFontFamily(f.family()))
                     .arg(f.pointSize())
                     .arg(f.bold() ? QStringLiteral("bold") : QStringLiteral("normal /*!important*/"))
                     .arg(f.italic() ? QStringLiteral("italic") : QStringLiteral("normal /*!important*/"));
@@ -138,7 +152,7 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
         const QFont& f = CLMConfig::getDefault(&english);
         langCSS.prepend(
             QStringLiteral("\n#content {font-family:%1; font-size:%2pt; font-weight:%3; font-style: %4;}\n")
-                .arg(f.family())
+                .arg(cssFontFamily(f.family()))
                 .arg(f.pointSize())
                 .arg(f.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
                 .arg(f.italic() ? QStringLiteral("italic") : QStringLiteral("normal")));
@@ -149,9 +163,10 @@ QString CDisplayTemplateMgr::fillTemplate(const QString& name, const QString& co
     // The language comes from the work's configuration.
     output.replace(QLatin1String("#LANG_ABBREV#"),
                    settings.langAbbrev.isEmpty() ? QStringLiteral("en") : settings.langAbbrev.toHtmlEscaped());
-    output.replace(QLatin1String("#DISPLAYTYPE#"), displayType);
+    output.replace(QLatin1String("#DISPLAYTYPE#"), displayType.toHtmlEscaped());
     output.replace(QLatin1String("#LANG_CSS#"), langCSS);
-    output.replace(QLatin1String("#PAGE_DIRECTION#"), settings.pageDirection);
+    const bool direction = settings.pageDirection == QLatin1String("ltr") || settings.pageDirection == QLatin1String("rtl");
+    output.replace(QLatin1String("#PAGE_DIRECTION#"), direction ? settings.pageDirection : QString());
     output.replace(QLatin1String("#CONTENT#"), newContent);
     return output;
 }

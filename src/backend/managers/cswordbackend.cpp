@@ -21,6 +21,7 @@
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
 #include "backend/drivers/lmrawfiles.h"
 #include "backend/drivers/lmworkcheck.h"
+#include "backend/filters/barelessthan.h"
 #include "backend/filters/lm_gbfhtml.h"
 #include "backend/filters/lm_osishtml.h"
 #include "backend/filters/lm_plainhtml.h"
@@ -57,6 +58,7 @@ CSwordBackend::~CSwordBackend() {
     delete m_filters.thml;
     delete m_filters.osis;
     delete m_filters.tei;
+    delete m_filters.bareLessThan;
     delete m_displays.book;
     delete m_displays.chapter;
     delete m_displays.entry;
@@ -68,6 +70,7 @@ void CSwordBackend::createFiltersAndDisplays() {
     m_filters.thml = new Filters::LM_ThMLHTML();
     m_filters.osis = new Filters::LM_OSISHTML();
     m_filters.tei = new Filters::LM_TEIHTML();
+    m_filters.bareLessThan = new Filters::BareLessThan();
     m_displays.entry = new Rendering::CEntryDisplay();
     m_displays.chapter = new Rendering::CChapterDisplay();
     m_displays.book = new Rendering::CBookDisplay();
@@ -177,6 +180,9 @@ void CSwordBackend::addRenderFilters(sword::SWModule* module, sword::ConfigEntMa
 
     if (filter)
         module->addRenderFilter(filter);
+    // Before the library's ThML option filters read the tags of the text.
+    if (filter == m_filters.thml)
+        module->addRawFilter(m_filters.bareLessThan);
 }
 
 sword::SWModule* CSwordBackend::createModule(const char* name, const char* driver,

@@ -126,6 +126,7 @@ private:
         sword::SWFilter* thml = nullptr;
         sword::SWFilter* osis = nullptr;
         sword::SWFilter* tei = nullptr;
+        sword::SWFilter* bareLessThan = nullptr;
     } m_filters;
 
     struct DisplaySet {

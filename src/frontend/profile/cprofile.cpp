@@ -307,9 +307,10 @@ QList<CProfileWindow*> CProfile::load() {
 
         const QDomElement modules = e.firstChildElement(QStringLiteral("MODULES"));
         if (!modules.isNull() && modules.hasAttribute(QStringLiteral("list"))) {
-            const QString separator = modules.hasAttribute(QStringLiteral("separator"))
-                                          ? modules.attribute(QStringLiteral("separator"))
-                                          : QStringLiteral("|");
+            // An empty separator would split the list into single characters.
+            QString separator = modules.attribute(QStringLiteral("separator"));
+            if (separator.isEmpty())
+                separator = QStringLiteral("|");
             w->setModules(modules.attribute(QStringLiteral("list")).split(separator));
         }
 

@@ -19,10 +19,12 @@ void replaceButtonText(QDialogButtonBox* box, QDialogButtonBox::StandardButton b
 QMessageBox::StandardButton showMessageBox(QMessageBox::Icon icon, QWidget* parent,
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton) {
+                                           QMessageBox::StandardButton defaultButton,
+                                           Qt::TextFormat format = Qt::AutoText) {
     qDebug("LM message box warning/information/critical");
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(format);
     QDialogButtonBox* buttonBox =
         qobject_cast<QDialogButtonBox*>(box.button(QMessageBox::Ok)->parent());
     Q_ASSERT(buttonBox);
@@ -38,7 +40,9 @@ int backendMessage(util::MessageKind kind, const QString& title, const QString& 
                                               QMessageBox::Critical, QMessageBox::Question};
     return showMessageBox(icons[static_cast<int>(kind)], QApplication::activeWindow(), title,
                           text, QMessageBox::StandardButtons(buttons),
-                          static_cast<QMessageBox::StandardButton>(defaultButton));
+                          static_cast<QMessageBox::StandardButton>(defaultButton),
+                          // Backend texts carry names of works, sessions and files.
+                          Qt::PlainText);
 }
 
 } // namespace

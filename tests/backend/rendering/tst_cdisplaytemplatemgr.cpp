@@ -192,7 +192,7 @@ private slots:
         CLMConfig::set(english, std::make_pair(true, font));
         const QString after = css(m_mgr->fillTemplate(QStringLiteral("Blue.tmpl"), QString(), settings));
         QVERIFY(after.startsWith(QLatin1String("\n#content {font-family:")));
-        QVERIFY2(after.contains(QLatin1String("\n*[lang=en] { font-family:DejaVu Serif; font-size:17pt /*!important*/; "
+        QVERIFY2(after.contains(QLatin1String("\n*[lang=en] { font-family:\"DejaVu Serif\"; font-size:17pt /*!important*/; "
                                               "font-weight:normal /*!important*/; font-style:italic; }\n")),
                  qPrintable(after));
         CLMConfig::set(english, std::make_pair(false, font));
@@ -205,6 +205,36 @@ private slots:
         CLMConfig::set(odd, std::make_pair(false, font));
         QVERIFY2(!rules.contains(QLatin1String("</style>")), qPrintable(rules));
         QVERIFY(rules.startsWith(QLatin1String("\n#content {font-family:")));
+    }
+
+    // A family out of the settings file stays one CSS string inside its rule.
+    void fontFamiliesAreQuoted_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "DejaVu Sans" << "\"DejaVu Sans\"";
+        QTest::newRow("closing the style element")
+            << "Evil; } </style><script>alert(1)</script>"
+            << "\"Evil\\3b  \\7d  \\3c \\2f style\\3e \\3c script\\3e alert\\28 1\\29 \\3c \\2f script\\3e \"";
+        QTest::newRow("quote and backslash") << "A\"B\\C" << "\"A\\22 B\\5c C\"";
+        QTest::newRow("line break and comment") << "X\n/*" << "\"X\\a \\2f \\2a \"";
+        QTest::newRow("letters of other scripts") << QString::fromUtf8("Noto Sans \u65e5\u672c") << QString::fromUtf8("\"Noto Sans \u65e5\u672c\"");
+    }
+
+    void fontFamiliesAreQuoted() {
+        QFETCH(QString, family);
+        QFETCH(QString, written);
+        const CLanguageMgr::Language* english = CPointers::languageMgr()->languageForAbbrev(QStringLiteral("en"));
+        QFont font;
+        font.setFamily(family);
+        QCOMPARE(font.family(), family);
+        CLMConfig::set(english, std::make_pair(true, font));
+        CDisplayTemplateMgr::Settings settings;
+        const QString page = m_mgr->fillTemplate(QStringLiteral("Night.tmpl"), QStringLiteral("text"), settings);
+        const QString rules = css(m_mgr->fillTemplate(QStringLiteral("Blue.tmpl"), QString(), settings));
+        CLMConfig::set(english, std::make_pair(false, font));
+        QVERIFY2(rules.contains("\n*[lang=en] { font-family:" + written + "; font-size:"), qPrintable(rules));
+        QVERIFY2(!page.contains(QLatin1String("<script")), qPrintable(page));
+        QCOMPARE(page.count(QLatin1String("</style")), m_mgr->fillTemplate(QStringLiteral("Night.tmpl"), QStringLiteral("text"), settings).count(QLatin1String("</style")));
     }
 };
 

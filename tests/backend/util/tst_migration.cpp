@@ -65,6 +65,7 @@ private slots:
     void importsFirstCandidateOnly();
     void noQuestionWhenSettingsExist();
     void answerNoCopiesNothing();
+    void noHookCopiesNothing();
     void profilesWhenNoSessions();
     void failedBookmarkCopyKeepsCurrentBookmarks();
 };
@@ -142,6 +143,17 @@ void TestMigration::answerNoCopiesNothing() {
     makeOldHome("/.kde3", "three");
     util::migration::tryMigrationFromKDE3();
     QCOMPARE(questions.count, 1);  // the later folder is not offered after a No
+    QVERIFY(!readBytes(userBase() + "/lumorarc").contains("old="));
+    QVERIFY(!QFile::exists(userBase() + "/bookmarks.xml"));
+    QVERIFY(QDir(sessions()).entryList(QDir::Files).isEmpty());
+}
+
+// Without message boxes nobody is asked, and nothing is copied.
+void TestMigration::noHookCopiesNothing() {
+    makeOldHome("/.kde", "plain");
+    util::setMessageHook(nullptr);
+    util::migration::tryMigrationFromKDE3();
+    util::setMessageHook(&answeringHook);
     QVERIFY(!readBytes(userBase() + "/lumorarc").contains("old="));
     QVERIFY(!QFile::exists(userBase() + "/bookmarks.xml"));
     QVERIFY(QDir(sessions()).entryList(QDir::Files).isEmpty());

@@ -194,6 +194,9 @@ void TestCProfile::readHandWrittenFiles_data() {
         << mainWindow + "<IMAGES/><COMMENTARY><MODULES separator=\";\" list=\"a;b\"/></COMMENTARY><BOOK/>"
         << "LumoraProfile" << 3 << QStringList{"COMMENTARY", "BOOK"}
         << QList<QStringList>{{"a", "b"}, {}} << QRect();
+    QTest::newRow("empty separator reads as the bar")
+        << mainWindow + "<BIBLE><MODULES separator=\"\" list=\"KJV|MHC\"/></BIBLE>"
+        << "LumoraProfile" << 3 << QStringList{"BIBLE"} << QList<QStringList>{{"KJV", "MHC"}} << QRect();
     QTest::newRow("empty list and no list")
         << mainWindow + "<LEXICON><MODULES list=\"\"/></LEXICON><LEXICON><MODULES/></LEXICON>"
         << "LumoraProfile" << 3 << QStringList{"LEXICON", "LEXICON"}

@@ -9,6 +9,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <QLabel>
+
 #include <memory>
 
 namespace {
@@ -125,6 +127,58 @@ private slots:
         QCOMPARE(result, int(QMessageBox::No));
         QCOMPARE(seenIcon, int(QMessageBox::Critical));
         util::setMessageHook(nullptr);
+    }
+
+    // Names in backend texts come from files and works: shown as they are.
+    void backendTextIsPlain() {
+        util::installMessageBoxHook();
+        int format = -1;
+        QString label;
+        testkit::ModalAnswer answer([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            format = box->textFormat();
+            for (QLabel* l : box->findChildren<QLabel*>())
+                if (l->text().contains("session"))
+                    label = l->text() + "|" + QString::number(l->textFormat());
+            box->button(QMessageBox::Ok)->click();
+        });
+        const QString text = QStringLiteral("The session \"<b>x</b><img src=y>\" could not be saved");
+        util::showBackendMessage(util::MessageKind::Warning, QStringLiteral("T"), text);
+        util::setMessageHook(nullptr);
+        QVERIFY(answer.answered());
+        QCOMPARE(format, int(Qt::PlainText));
+        QCOMPARE(label, text + "|" + QString::number(Qt::PlainText));
+        // The program's own rich texts stay rich.
+        testkit::ModalAnswer own([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        util::showInformation(nullptr, QStringLiteral("T"), QStringLiteral("<b>Done.</b>"));
+        QCOMPARE(format, int(Qt::AutoText));
+    }
+
+    void questionWithoutHookAnswersNo_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("answer");
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel, ok = QMessageBox::Ok;
+        const int question = int(util::MessageKind::Question), warning = int(util::MessageKind::Warning);
+        QTest::newRow("question, default yes") << question << (yes | no) << yes << no;
+        QTest::newRow("question, no default") << question << (yes | no) << 0 << no;
+        QTest::newRow("question with cancel") << question << (ok | cancel) << ok << cancel;
+        QTest::newRow("warning") << warning << ok << 0 << ok;
+        QTest::newRow("warning, default") << warning << (yes | no) << yes << yes;
+    }
+
+    void questionWithoutHookAnswersNo() {
+        QFETCH(int, kind);
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, answer);
+        util::setMessageHook(nullptr);
+        QCOMPARE(util::showBackendMessage(util::MessageKind(kind), "T", "Go on?", buttons, defaultButton), answer);
     }
 };
 
