@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 // Figures of other parts of the program, linked in when present.
 void benchRender() __attribute__((weak));
 void benchFilters() __attribute__((weak));
+void benchWindow() __attribute__((weak));
 
 namespace bench {
 
@@ -96,7 +98,9 @@ void benchLoad() {
 int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--bare-window") == 0)
         return bench::bareWindow(argc, argv);
-    QCoreApplication app(argc, argv);
+    // The window figures need widgets; they run without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
@@ -138,6 +142,12 @@ int main(int argc, char* argv[]) {
         benchFilters();
     if (benchRender && wanted("P4"))
         benchRender();
+
+    // The main window makes the shared backend of its own.
+    if (benchWindow && wanted("P8")) {
+        CPointers::deleteBackend();
+        benchWindow();
+    }
 
     CPointers::deleteBackend();
     return 0;

@@ -98,9 +98,13 @@ CSwordModuleInfo* CSwordModuleInfo::clone() {
 }
 
 bool CSwordModuleInfo::isSafeName(const QString& name) {
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.'))
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 // Configuration ---------------------------------------------------------------

@@ -33,6 +33,10 @@ LmRawFiles::LmRawFiles(const char* path, const char* name, const char* descripti
         QFile names(m_folder + QLatin1Char('/') + QLatin1String(t));
         if (!index.open(QIODevice::ReadOnly) || !names.open(QIODevice::ReadOnly))
             continue;
+        if (index.size() > (qint64(16) << 20)) {
+            m_writeProblem = QStringLiteral("its index is larger than any versification needs");
+            break;
+        }
         const QByteArray records = index.readAll();
         for (int i = 0; i + 6 <= records.size() && m_writeProblem.isEmpty(); i += 6) {
             const quint32 start = readLe(records.constData() + i, 4);

@@ -18,6 +18,7 @@ namespace {
 // Far beyond any real work; they only keep the checks finite.
 constexpr qint64 maxNodes = 10000000;
 constexpr qint64 maxTreeData = qint64(128) << 20;
+constexpr qint64 maxLexiconEntries = 2000000;
 constexpr qint64 chunkRecords = 65536;
 
 quint32 readLe(const char* p, int bytes) {
@@ -129,6 +130,8 @@ QString lexiconProblem(const QString& stem, const QString& driver) {
                                              sizeBytes, LmWorkCheck::maxEntryLength);
         if (!problem.isEmpty())
             return problem;
+        if (fileSize(stem + QLatin1String(".idx")) / (4 + sizeBytes) > maxLexiconEntries)
+            return QStringLiteral("the lexicon index is larger than any lexicon");
         if (LmWorkCheck::lexiconLinksLoop(stem, sizeBytes))
             return QStringLiteral("entries of the lexicon link to each other in a circle");
         return QString();
@@ -309,48 +312,56 @@ bool LmWorkCheck::lexiconLinksLoop(const QString& stem, int sizeBytes) {
     QFile dat(stem + QLatin1String(".dat"));
     if (!idx.open(QIODevice::ReadOnly) || !dat.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray index = idx.readAll();
-    const qint64 datSize = dat.size();
     const int width = 4 + sizeBytes;
-    const int count = index.size() / width;
+    if (idx.size() / width > maxLexiconEntries)
+        return true;
+    const qint64 datSize = dat.size();
+    const int count = int(idx.size() / width);
 
-    QVector<QByteArray> keys(count);
-    QVector<QByteArray> targets(count); // empty for an entry that is no link
-    QHash<QByteArray, int> byKey;
-    for (int i = 0; i < count; ++i) {
-        const char* p = index.constData() + i * width;
+    // Keys and link targets by a 64-bit hash of their upper-cased text, so
+    // that memory stays a few bytes per entry whatever the keys hold.
+    auto hashOf = [](const QByteArray& text) {
+        const QByteArray key = text.trimmed().toUpper();
+        return (quint64(qHash(key, 0x9e3779b9u)) << 32 | qHash(key, 0x85ebca6bu)) | 1u;
+    };
+    QVector<quint64> keys(count);
+    QVector<quint64> targets(count, 0); // 0 for an entry that is no link
+    QHash<quint64, int> byKey;
+    int i = 0;
+    forEachRecord(idx.fileName(), width, [&](const char* p) {
         const quint32 start = readLe(p, 4);
         const quint32 size = readLe(p + 4, sizeBytes);
-        if (start >= datSize || !dat.seek(start))
-            continue;
-        const QByteArray entry = dat.read(qMin<qint64>(size, 4096));
-        const int nl = entry.indexOf('\n');
-        keys[i] = (nl < 0 ? entry : entry.left(nl)).trimmed().toUpper();
-        if (nl >= 0 && entry.mid(nl + 1).startsWith("@LINK")) {
-            QByteArray t = entry.mid(nl + 7);
-            const int end = t.indexOf('\n');
-            if (end >= 0)
-                t.truncate(end);
-            targets[i] = t.trimmed().toUpper();
+        if (start < datSize && dat.seek(start)) {
+            const QByteArray entry = dat.read(qMin<qint64>(size, 1024));
+            const int nl = entry.indexOf('\n');
+            keys[i] = hashOf(nl < 0 ? entry : entry.left(nl));
+            if (nl >= 0 && entry.mid(nl + 1).startsWith("@LINK")) {
+                QByteArray t = entry.mid(nl + 7);
+                const int end = t.indexOf('\n');
+                if (end >= 0)
+                    t.truncate(end);
+                targets[i] = hashOf(t);
+            }
+            if (!byKey.contains(keys[i]))
+                byKey.insert(keys[i], i);
         }
-        if (!byKey.contains(keys[i]))
-            byKey.insert(keys[i], i);
-    }
+        return ++i < count;
+    });
 
-    QSet<int> done; // entries whose chain ends
-    for (int i = 0; i < count; ++i) {
-        QSet<int> seen;
-        QVector<int> chain;
-        int at = i;
-        while (at >= 0 && !done.contains(at) && !targets[at].isEmpty()) {
-            if (seen.contains(at))
-                return true;
-            seen.insert(at);
+    QVector<quint8> state(count, 0); // 1 on the chain being followed, 2 ends
+    QVector<int> chain;
+    for (int e = 0; e < count; ++e) {
+        chain.clear();
+        int at = e;
+        while (at >= 0 && state[at] == 0 && targets[at] != 0) {
+            state[at] = 1;
             chain.append(at);
             at = byKey.value(targets[at], -1);
         }
+        if (at >= 0 && state[at] == 1)
+            return true;
         for (int c : chain)
-            done.insert(c);
+            state[c] = 2;
     }
     return false;
 }

@@ -31,7 +31,8 @@ public:
     static QString treeProblem(const QString& stem);
 
     /// True when a chain of "@LINK" entries in the raw lexicon files
-    /// stem.idx/stem.dat comes back to an entry it has passed.
+    /// stem.idx/stem.dat comes back to an entry it has passed (or when the
+    /// index holds more entries than any lexicon).
     /// sizeBytes is 2 for RawLD and 4 for RawLD4.
     static bool lexiconLinksLoop(const QString& stem, int sizeBytes);
 

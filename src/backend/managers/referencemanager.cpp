@@ -1,5 +1,7 @@
 #include "backend/managers/referencemanager.h"
 
+#include <QUrl>
+
 #include <QDebug>
 
 #include <listkey.h>
@@ -52,7 +54,12 @@ QString encodeHyperlink(QString moduleName, QString key, Type type) {
     // Strong's and morphology links name no work: the reader takes the
     // user's standard work for them.
     if (isWorkLink(type)) {
-        link.append(moduleName.isEmpty() ? preferredModule(type) : moduleName);
+        // A "/" in the name would end it early: names travel percent-encoded.
+        QString name = moduleName.isEmpty() ? preferredModule(type) : moduleName;
+        name.replace(QLatin1Char('%'), QLatin1String("%25"))
+            .replace(QLatin1Char('/'), QLatin1String("%2F"))
+            .replace(QLatin1Char('\\'), QLatin1String("%5C"));
+        link.append(name);
         link.append(QLatin1Char('/'));
     }
     if (type == GenericBook)
@@ -99,7 +106,7 @@ bool decodeHyperlink(const QString& hyperlink, QString& module, QString& key, Ty
                 }
             }
             if (slash >= 0) {
-                module = ref.left(slash);
+                module = QUrl::fromPercentEncoding(ref.left(slash).toUtf8());
                 key = ref.mid(slash + 1);
             } else {
                 key = ref;

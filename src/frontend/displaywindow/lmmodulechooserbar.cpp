@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QWidgetAction>
 
 LmModuleChooserBar::LmModuleChooserBar(QWidget* parent)
     : QToolBar(parent), LmWindowModuleChooser(CSwordModuleInfo::UnknownType, nullptr) {
@@ -54,6 +55,9 @@ void LmModuleChooserBar::adjustButtonCount(bool adjustToZero) {
             for (QAction* a : actions()) {
                 if (widgetForAction(a) == b) {
                     removeAction(a);
+                    // The entry addWidget() made goes too; it deletes the button.
+                    if (a->parent() == this)
+                        a->deleteLater();
                     break;
                 }
             }
@@ -99,7 +103,11 @@ void LmModuleChooserBar::setModules(QStringList useModules, CSwordModuleInfo::Mo
     m_window = window;
     m_moduleType = type;
 
-    clear();
+    for (QAction* a : actions()) {
+        removeAction(a);
+        if (qobject_cast<QWidgetAction*>(a) && a->parent() == this)
+            a->deleteLater();
+    }
     adjustButtonCount(true);
 
     for (int i = 0; i < m_modules.size(); ++i)

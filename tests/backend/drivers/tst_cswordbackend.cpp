@@ -468,6 +468,10 @@ void TestCSwordBackend::safeNames_data() {
     QTest::newRow("climbing") << "../x" << false;
     QTest::newRow("backslash") << "a\\b" << false;
     QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+    QTest::newRow("line break") << "a\nb" << false;
+    QTest::newRow("escape") << "a\x1b[31mb" << false;
+    QTest::newRow("delete") << "ab\x7f" << false;
+    QTest::newRow("C1 control") << QString("a") + QChar(0x85) << false;
 }
 
 void TestCSwordBackend::safeNames() {

@@ -48,6 +48,9 @@ private slots:
         QTest::newRow("book") << "Book1" << "Part 1/Chapter 2" << RM::GenericBook
                               << "sword://Book/Book1/Part 1\\/Chapter 2";
         QTest::newRow("book without standard work") << "" << "/a" << RM::GenericBook << "sword://Book//\\/a";
+        QTest::newRow("slash in the name") << "a/b" << "John 3:16" << RM::Bible << "sword://Bible/a%2Fb/John 3:16";
+        QTest::newRow("percent and backslash in the name") << "50%\\x" << "k" << RM::Lexicon
+                                                           << "sword://Lexicon/50%25%5Cx/k";
         QTest::newRow("strongs") << "" << "00026" << RM::StrongsGreek << "strongs://Greek/00026";
         QTest::newRow("morph") << "x" << "N-NSM" << RM::MorphHebrew << "morph://Hebrew/N-NSM";
         QTest::newRow("unknown type writes the key only") << "x" << "k" << RM::UnknownLink << "k";
@@ -119,6 +122,10 @@ private slots:
         QTest::newRow("commentary") << "LmTestComm" << "Genesis 1:1" << RM::Commentary;
         QTest::newRow("lexicon") << "LmTestTEI" << "AARON" << RM::Lexicon;
         QTest::newRow("book") << "LmTestBook" << "/Part One/Chapter 1/Section A" << RM::GenericBook;
+        QTest::newRow("name with a slash") << "a/b" << "John 3:16" << RM::Bible;
+        QTest::newRow("name that is a path") << "../LmTestBible" << "John 3:16" << RM::Commentary;
+        QTest::newRow("book whose name holds slashes") << "x/y\\/z" << "/A/B" << RM::GenericBook;
+        QTest::newRow("name with a percent sign") << "100%2F" << "AARON" << RM::Lexicon;
         QTest::newRow("strongs hebrew") << "" << "07225" << RM::StrongsHebrew;
         QTest::newRow("strongs greek") << "LmTestLex" << "00025" << RM::StrongsGreek;
         QTest::newRow("morph greek") << "" << "V-PAI-3S" << RM::MorphGreek;

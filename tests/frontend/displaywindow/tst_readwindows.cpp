@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "frontend/keychooser/cbookkeychooser.h"
 #include "frontend/keychooser/cbooktreechooser.h"
 #include "frontend/keychooser/ckccombobox.h"
+#include "frontend/keychooser/ckeychooser.h"
 #include "frontend/keychooser/ckeychooserwidget.h"
 #include "frontend/keychooser/lmhistory.h"
 #include "frontend/profile/cprofilewindow.h"
@@ -72,6 +74,20 @@ bool showsText(const QImage& image) {
                 ++light;
         }
     return dark > 500 && light > 10 * dark / 4;
+}
+
+QStringList texts(const QMenu* menu) {
+    QStringList list;
+    for (QAction* a : menu->actions())
+        list << a->text();
+    return list;
+}
+
+QMenu* submenu(const QMenu* menu, const QString& title) {
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    return nullptr;
 }
 
 } // namespace
@@ -364,6 +380,87 @@ private slots:
         QCOMPARE(book->actionCollection()->action("toggleTree")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+T")));
         settings->remove(CLMConfig::getKey(CLMConfig::bookWindow));
+    }
+
+
+    void popupMenus_data() {
+        QTest::addColumn<QStringList>("works");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("copy");
+        QTest::addColumn<QStringList>("save");
+        QTest::addColumn<QStringList>("needAnchor");
+        QTest::newRow("Bible") << QStringList{"engKJV2006eb"} << "John 3:16" << "Bible window"
+                               << QStringList{"Copy reference only", "Text of reference", "Reference with text",
+                                              "Copy chapter", "", "Copy"}
+                               << QStringList{"Reference with text", "Save chapter as plain text",
+                                              "Save chapter as HTML"}
+                               << QStringList{"Copy reference only", "Text of reference", "Reference with text"};
+        QTest::newRow("lexicon") << QStringList{"StrongsGreek"} << "00025" << "Lexicon window"
+                                 << QStringList{"Copy reference only", "Entry with text", "", "Copy"}
+                                 << QStringList{"Entry as plain text", "Save entry as HTML"}
+                                 << QStringList{"Copy reference only"};
+        QTest::newRow("commentary") << QStringList{"LmTestComm"} << "John 3:16" << "Lexicon window"
+                                    << QStringList{"Copy reference only", "Entry with text", "", "Copy"}
+                                    << QStringList{"Entry as plain text", "Save entry as HTML"}
+                                    << QStringList{"Copy reference only"};
+    }
+    void popupMenus() {
+        QFETCH(QStringList, works);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        QFETCH(QStringList, copy);
+        QFETCH(QStringList, save);
+        QFETCH(QStringList, needAnchor);
+        for (const bool debug : {false, true}) {
+            qApp->setProperty("--debug", debug);
+            CDisplayWindow* w = open(works, key);
+            qApp->setProperty("--debug", false);
+            QVERIFY(w);
+            QMenu* menu = w->popup();
+            emit menu->aboutToShow();
+            QCOMPARE(menu->title(), title);
+            QCOMPARE(texts(menu), (QStringList{"Find...", "Strong's Search", "Select all", "", "Copy...",
+                                               "Save...", "Print..."}));
+            QMenu* copyMenu = submenu(menu, "Copy...");
+            QVERIFY(copyMenu);
+            QCOMPARE(texts(copyMenu), copy);
+            // opened without a right click on a reference
+            for (QAction* a : copyMenu->actions())
+                QCOMPARE(a->isEnabled(), !needAnchor.contains(a->text()) && a->text() != "Copy");
+            QMenu* saveMenu = submenu(menu, "Save...");
+            QVERIFY(saveMenu);
+            QCOMPARE(texts(saveMenu), debug ? save + QStringList{"Raw HTML"} : save);
+            w->parentWidget()->close();
+        }
+    }
+
+    void activeWindowFillsTheMainToolbars() {
+        CDisplayWindow* first = open({"StrongsGreek"}, "00025");
+        CDisplayWindow* second = open({"StrongsGreek"}, "02316");
+        QVERIFY(first && second);
+        // the chooser the active window put into the main window's navigation toolbar
+        auto liveChooser = [this]() -> CKeyChooser* {
+            for (QAction* a : m_main->navToolBar()->actions())
+                if (auto* c = qobject_cast<CKeyChooser*>(m_main->navToolBar()->widgetForAction(a)))
+                    return c;
+            return nullptr;
+        };
+        auto chooserKey = [&liveChooser]() {
+            CKeyChooser* c = liveChooser();
+            return c && c->key() ? c->key()->key() : QString();
+        };
+        activate(first);
+        QTRY_COMPARE(chooserKey(), QStringLiteral("00025"));
+        activate(second);
+        QTRY_COMPARE(chooserKey(), QStringLiteral("02316"));
+        // a key chosen in the main window's chooser is shown in the active window
+        CKeyChooser* live = liveChooser();
+        QVERIFY(live);
+        live->key()->key(QStringLiteral("02889"));
+        live->setKey(live->key());
+        QTRY_VERIFY(pageText(second).contains("02889"));
+        QCOMPARE(first->key()->key(), QStringLiteral("00025"));
     }
 
     void screenshots_data() {

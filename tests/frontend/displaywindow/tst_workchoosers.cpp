@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include <memory>
@@ -106,6 +107,7 @@ private slots:
     void replaceAndRemoveFromTheBar();
     void hiddenWorksAreLeftOut();
     void generalBookHasOneButton();
+    void setModulesRebuildsTheButtons();
     void installedWorksChangeRebuildsTheMenus();
 
     void headerNamesEachWork();
@@ -271,6 +273,19 @@ void TestWorkChoosers::generalBookHasOneButton() {
     QCOMPARE(w->bar->buttons().first()->toolTip(), QStringLiteral("Select a work [LmTestBook]"));
     QCOMPARE(w->bar->buttons().first()->icon().cacheKey(),
              util::directory::getIcon("book.svg").cacheKey());
+}
+
+void TestWorkChoosers::setModulesRebuildsTheButtons() {
+    ChooserWindow* w = open({kjv, web});
+    for (int i = 0; i < 3; ++i)
+        w->bar->setModules({web}, CSwordModuleInfo::Bible, w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(w->bar->buttons().size(), 2);
+    QCOMPARE(w->bar->buttons().at(0)->toolTip(), QStringLiteral("Select a work [engWEB2015eb]"));
+    // Nothing of the earlier builds is left behind.
+    QCOMPARE(w->bar->findChildren<LmModuleChooserButton*>().size(), 2);
+    QCOMPARE(w->bar->findChildren<QWidgetAction*>().size(), 2);
+    QCOMPARE(w->bar->actions().size(), 2);
 }
 
 void TestWorkChoosers::installedWorksChangeRebuildsTheMenus() {

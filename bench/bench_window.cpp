@@ -1,0 +1,172 @@
+// Figures of the read windows: a Bible window opened and moved on in the
+// program against bare renders loaded into a web page.
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include <markupfiltmgr.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
+#include "backend/managers/cswordbackend.h"
+#include "backend/rendering/centrydisplay.h"
+#include "frontend/cmdiarea.h"
+#include "frontend/display/cdisplay.h"
+#include "frontend/displaywindow/cbiblereadwindow.h"
+#include "frontend/displaywindow/cdisplaywindow.h"
+#include "lumora.h"
+#include "util/cpointers.h"
+
+namespace {
+
+double elapsedMs(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+/// Counts the page loads of a web page.
+struct Loads {
+    int count = 0;
+    explicit Loads(QWebPage* page) {
+        QObject::connect(page, &QWebPage::loadFinished, [this](bool) { ++count; });
+    }
+    void waitFor(int n) const {
+        QElapsedTimer limit;
+        limit.start();
+        while (count < n && limit.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+/// The bare side: one chapter through the library's own XHTML filter into a page.
+struct Bare {
+    sword::SWMgr mgr{new sword::MarkupFilterMgr(sword::FMT_XHTML)};
+    sword::SWModule* module = mgr.getModule("engKJV2006eb");
+    QWebPage page;
+    Bare() {
+        // the text options a new window starts with
+        for (const char* option : {"Strong's Numbers", "Morphological Tags", "Footnotes", "Headings",
+                                   "Words of Christ in Red", "Lemmas", "Cross-references"})
+            mgr.setGlobalOption(option, "On");
+    }
+    Loads loads{&page};
+
+    /// Into a new page, as a new window makes one.
+    void showFresh(const char* book, int chapter) {
+        QWebPage fresh;
+        Loads freshLoads(&fresh);
+        fresh.mainFrame()->setHtml(render(book, chapter));
+        freshLoads.waitFor(1);
+    }
+
+    void show(const char* book, int chapter) {
+        const QString html = render(book, chapter);
+        const int before = loads.count;
+        page.mainFrame()->setHtml(html);
+        loads.waitFor(before + 1);
+    }
+
+    QString render(const char* book, int chapter) {
+        sword::VerseKey vk;
+        vk.setVersificationSystem(static_cast<sword::VerseKey*>(module->getKey())->getVersificationSystem());
+        vk.setBookName(book);
+        vk.setChapter(chapter);
+        const int verses = vk.getVerseMax();
+        QString html = QStringLiteral("<html><body>");
+        for (int v = 1; v <= verses; ++v) {
+            vk.setVerse(v);
+            module->setKey(vk);
+            html += QStringLiteral("<div>") + QString::number(v) + QLatin1Char(' ')
+                    + QString::fromUtf8(module->renderText().c_str()) + QStringLiteral("</div>");
+        }
+        html += QStringLiteral("</body></html>");
+        return html;
+    }
+};
+
+void closeAll(CMDIArea* mdi) {
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        sub->close();
+    for (int i = 0; i < 20 && !mdi->subWindowList().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+/// P8, P8b: opening a Bible window on John 3 and twenty chapter steps in it.
+void benchWindow() {
+    CLMConfig::set(CLMConfig::logo, false);
+    auto* main = new Lumora();
+    main->resize(1000, 700);
+    main->show();
+    CMDIArea* mdi = main->findChild<CMDIArea*>();
+    CSwordModuleInfo* kjv = CPointers::backend()->findModuleByName(QStringLiteral("engKJV2006eb"));
+    if (!mdi || !kjv) {
+        std::printf("P8 Bible window on John 3: the Debian KJV is not installed\n");
+        delete main;
+        return;
+    }
+    Bare bare;
+    if (!bare.module) {
+        delete main;
+        return;
+    }
+
+    double ours = 1e300, anchor = 1e300, oursSteps = 1e300, anchorSteps = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        bare.showFresh("John", 3);
+        anchor = std::min(anchor, elapsedMs(t));
+
+        t.start();
+        CDisplayWindow* w = main->createReadDisplayWindow(kjv, QStringLiteral("John 3:16"));
+        auto* page = w ? dynamic_cast<QWebPage*>(w->displayWidget()) : nullptr;
+        if (!page) {
+            std::printf("P8 Bible window on John 3: no window\n");
+            delete main;
+            return;
+        }
+        // the page may have loaded while the window was made; else wait for it
+        Loads loads(page);
+        while (!page->mainFrame()->toPlainText().contains(QStringLiteral("Nicodemus")) && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ours = std::min(ours, elapsedMs(t));
+
+        auto* bible = qobject_cast<CBibleReadWindow*>(w);
+        t.start();
+        for (int i = 0; i < 20; ++i) {
+            bible->nextChapter();
+            loads.waitFor(i + 1);
+        }
+        oursSteps = std::min(oursSteps, elapsedMs(t));
+
+        t.start();
+        for (int i = 0; i < 20; ++i) {
+            const int chapter = 4 + i;
+            if (chapter <= 21)
+                bare.show("John", chapter);
+            else
+                bare.show("Acts", chapter - 21);
+        }
+        anchorSteps = std::min(anchorSteps, elapsedMs(t));
+        closeAll(mdi);
+    }
+    std::printf("P8 open a Bible read window on John 3 of the KJV, page loaded: lumora %.1f ms, "
+                "bare XHTML render into a QWebPage %.1f ms, ratio %.2f\n",
+                ours, anchor, anchor > 0 ? ours / anchor : 0.0);
+    std::printf("P8b twenty next-chapter steps in that window: lumora %.1f ms, "
+                "twenty bare renders %.1f ms, ratio %.2f\n",
+                oursSteps, anchorSteps, anchorSteps > 0 ? oursSteps / anchorSteps : 0.0);
+    std::fflush(stdout);
+    delete main;
+}
