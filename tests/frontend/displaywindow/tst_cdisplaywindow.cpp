@@ -531,6 +531,38 @@ private slots:
         LMHistory history(nullptr);
         QVERIFY(CKeyChooser::createInstance({}, &history, nullptr, nullptr) == nullptr);
     }
+
+    void factoryChoosesByWorkType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("windowClass");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("chooserClass");
+        QTest::newRow("bible") << "LmTestBible" << QByteArray("CBibleReadWindow") << int(CSwordModuleInfo::Bible)
+                               << QByteArray("CBibleKeyChooser");
+        QTest::newRow("commentary") << "LmTestComm" << QByteArray("CCommentaryReadWindow")
+                                    << int(CSwordModuleInfo::Commentary) << QByteArray("CBibleKeyChooser");
+        QTest::newRow("lexicon") << "LmTestLex" << QByteArray("CLexiconReadWindow") << int(CSwordModuleInfo::Lexicon)
+                                 << QByteArray("CLexiconKeyChooser");
+        QTest::newRow("book") << "LmTestBook" << QByteArray("CBookReadWindow") << int(CSwordModuleInfo::GenericBook)
+                              << QByteArray("CBookKeyChooser");
+    }
+    void factoryChoosesByWorkType() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, windowClass);
+        QFETCH(int, type);
+        QFETCH(QByteArray, chooserClass);
+        CSwordModuleInfo* const m = work(qPrintable(name));
+        QVERIFY(m);
+        std::unique_ptr<CReadWindow> w(CDisplayWindowFactory::createReadInstance({m}, m_area));
+        QVERIFY(w);
+        QCOMPARE(QByteArray(w->metaObject()->className()), windowClass);
+        QCOMPARE(int(CDisplayWindowFactory::getModuleType(w.get())), type);
+        std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(m));
+        LMHistory history(nullptr);
+        std::unique_ptr<CKeyChooser> chooser(CKeyChooser::createInstance({m}, &history, key.get(), nullptr));
+        QVERIFY(chooser);
+        QCOMPARE(QByteArray(chooser->metaObject()->className()), chooserClass);
+    }
 };
 
 QTEST_MAIN(TestCDisplayWindow)
