@@ -486,9 +486,8 @@ void CSwordModuleInfo::buildIndex() {
         while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
                && (ld || guard.fresh(m_module))) {
             LmIndexFeeder::Entry entry;
-            entry.key = QString::fromUtf8(vk ? CSwordVerseKey::parseableText(*vk)
-                                             : QByteArray(modKey->getText()));
-            entry.content = QString::fromUtf8(m_module->stripText());
+            entry.key = vk ? CSwordVerseKey::parseableText(*vk) : QByteArray(modKey->getText());
+            entry.content = QByteArray(m_module->stripText());
 
             sword::AttributeTypeList& attrs = m_module->getEntryAttributes();
             auto fn = attrs.find("Footnote");
@@ -496,14 +495,16 @@ void CSwordModuleInfo::buildIndex() {
                 for (auto& item : fn->second) {
                     auto body = item.second.find("body");
                     if (body != item.second.end())
-                        entry.footnotes << QString::fromUtf8(body->second.c_str());
+                        entry.footnotes << QByteArray(body->second.c_str(),
+                                                      static_cast<int>(body->second.length()));
                 }
             auto hd = attrs.find("Heading");
             if (hd != attrs.end()) {
                 auto pre = hd->second.find("Preverse");
                 if (pre != hd->second.end())
                     for (auto& v : pre->second)
-                        entry.headings << QString::fromUtf8(v.second.c_str());
+                        entry.headings << QByteArray(v.second.c_str(),
+                                                     static_cast<int>(v.second.length()));
             }
             // All Strong's numbers of an entry in one field, all morphology
             // codes in another: the same terms as a field per word, at a
@@ -515,13 +516,15 @@ void CSwordModuleInfo::buildIndex() {
                     auto lemma = item.second.find("Lemma");
                     if (lc != item.second.end() && lc->second == "strong"
                         && lemma != item.second.end()) {
-                        entry.strongs += QString::fromUtf8(lemma->second.c_str());
-                        entry.strongs += QLatin1Char(' ');
+                        entry.strongs.append(lemma->second.c_str(),
+                                             static_cast<int>(lemma->second.length()));
+                        entry.strongs += ' ';
                     }
                     auto morph = item.second.find("Morph");
                     if (morph != item.second.end()) {
-                        entry.morphs += QString::fromUtf8(morph->second.c_str());
-                        entry.morphs += QLatin1Char(' ');
+                        entry.morphs.append(morph->second.c_str(),
+                                            static_cast<int>(morph->second.length()));
+                        entry.morphs += ' ';
                     }
                 }
             }

@@ -1,5 +1,7 @@
 #include "backend/drivers/lmindexfeeder.h"
 
+#include <QString>
+
 #include <CLucene.h>
 
 namespace {
@@ -33,14 +35,19 @@ void LmIndexFeeder::add(Entry&& entry) {
 void LmIndexFeeder::flush() {
     if (m_batch.empty())
         return;
+    std::vector<std::vector<Entry>> indexed;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_queue.size() < QUEUED_BATCHES || m_error; });
     if (!m_error)
         m_queue.push_back(std::move(m_batch));
+    indexed.swap(m_indexed);
     lock.unlock();
     m_changed.notify_all();
     m_batch.clear();
     m_batch.reserve(BATCH);
+    // The texts are freed here, by the thread that made them: freeing them
+    // on the other thread would make both wait for the allocator.
+    indexed.clear();
 }
 
 void LmIndexFeeder::finish() {
@@ -59,7 +66,8 @@ void LmIndexFeeder::finish() {
 void LmIndexFeeder::run() {
     std::vector<wchar_t> buffer(m_fieldChars);
     // Every text cut at the buffer's size, as wide characters.
-    auto wide = [&buffer](const QString& text) {
+    auto wide = [&buffer](const QByteArray& utf8) {
+        const QString text = QString::fromUtf8(utf8);
         const QString cut = text.size() >= static_cast<int>(buffer.size())
                                 ? text.left(static_cast<int>(buffer.size()) - 1)
                                 : text;
@@ -85,9 +93,9 @@ void LmIndexFeeder::run() {
                 lucene::document::Document doc;
                 doc.add(*_CLNEW lucene::document::Field(_T("key"), wide(e.key), storedKey));
                 doc.add(*_CLNEW lucene::document::Field(_T("content"), wide(e.content), tokenized));
-                for (const QString& f : e.footnotes)
+                for (const QByteArray& f : e.footnotes)
                     doc.add(*_CLNEW lucene::document::Field(_T("footnote"), wide(f), tokenized));
-                for (const QString& h : e.headings)
+                for (const QByteArray& h : e.headings)
                     doc.add(*_CLNEW lucene::document::Field(_T("heading"), wide(h), tokenized));
                 if (!e.strongs.isEmpty())
                     doc.add(*_CLNEW lucene::document::Field(_T("strong"), wide(e.strongs), tokenized));
@@ -98,9 +106,15 @@ void LmIndexFeeder::run() {
         } catch (...) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_error = std::current_exception();
-            m_queue.clear();
+            m_indexed.push_back(std::move(batch));
+            while (!m_queue.empty()) {
+                m_indexed.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
             m_changed.notify_all();
             return;
         }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_indexed.push_back(std::move(batch));
     }
 }

@@ -1,8 +1,8 @@
 #ifndef LMINDEXFEEDER_H
 #define LMINDEXFEEDER_H
 
-#include <QString>
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 #include <condition_variable>
 #include <deque>
@@ -22,14 +22,15 @@ class IndexWriter;
 /// overlap. The writer is used by that thread only until finish() returns.
 class LmIndexFeeder {
 public:
-    /// The fields of one entry's document.
+    /// The fields of one entry's document, in UTF-8: the indexing thread
+    /// decodes them.
     struct Entry {
-        QString key;
-        QString content;
-        QStringList footnotes;
-        QStringList headings;
-        QString strongs;
-        QString morphs;
+        QByteArray key;
+        QByteArray content;
+        QList<QByteArray> footnotes;
+        QList<QByteArray> headings;
+        QByteArray strongs;
+        QByteArray morphs;
     };
 
     /// fieldChars bounds every field text, in wide characters.
@@ -50,6 +51,8 @@ private:
     std::size_t m_fieldChars;
     std::vector<Entry> m_batch;
     std::deque<std::vector<Entry>> m_queue;
+    /// Batches indexed already: freed by the reading thread, which made them.
+    std::vector<std::vector<Entry>> m_indexed;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_done = false;
