@@ -27,27 +27,33 @@ int bareWindow(int argc, char* argv[]) {
     sword::SWMgr mgr(new sword::EncodingFilterMgr(sword::ENC_UTF8));
     QMainWindow window;
     window.show();
+    // Like lumora's help text, the sign that the window is shown.
+    std::printf("shown\n");
+    std::fflush(stdout);
     return 0;
 }
 
 namespace {
 
-/// Milliseconds from start to the end of the process; negative on failure.
+/// Milliseconds from start to the first line the process writes, which both
+/// sides write right after their main window is shown; negative on failure.
 double timeProcess(const QString& program, const QStringList& args, const QString& runtime) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     process.setProcessEnvironment(env);
-    process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     process.start(program, args);
+    if (!process.waitForReadyRead(60000))
+        return -1;
+    const double shown = timer.nsecsElapsed() / 1e6;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
         return -1;
-    return timer.nsecsElapsed() / 1e6;
+    return shown;
 }
 
 } // namespace
@@ -70,7 +76,7 @@ void benchStartup(const QString& home) {
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // The main window is built and shown before "--help" ends the process.
+    // The main window is built and shown before "--help" prints and ends the process.
     const QStringList ours{QStringLiteral("--help")};
     const QStringList bare{QStringLiteral("--bare-window")};
     timeProcess(lumora, ours, runtime);

@@ -104,8 +104,7 @@ LmHtmlReadDisplay::~LmHtmlReadDisplay() {
 
 void LmHtmlReadDisplay::initJavascript() {
     if (pageScript.isEmpty()) {
-        QFile file(QFileInfo(util::directory::getJavascriptDir().canonicalPath() + QStringLiteral("/lmhtml.js"))
-                       .filePath());
+        QFile file(util::directory::getJavascriptDir().canonicalPath() + QStringLiteral("/lmhtml.js"));
         if (file.open(QIODevice::ReadOnly)) {
             while (!file.atEnd())
                 pageScript.append(QString::fromLatin1(file.readLine()));

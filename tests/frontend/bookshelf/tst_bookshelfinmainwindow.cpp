@@ -4,6 +4,9 @@
 #include "backend/bookshelfmodel/lmbookshelftreemodel.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
+#include "frontend/cmdiarea.h"
+#include "frontend/display/cdisplay.h"
+#include "frontend/displaywindow/cdisplaywindow.h"
 #include "frontend/lmaboutmoduledialog.h"
 #include "frontend/lmbookshelfdockwidget.h"
 #include "frontend/lmbookshelfview.h"
@@ -14,10 +17,13 @@
 #include "util/cpointers.h"
 #include "util/gui/dialogutil.h"
 
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTextEdit>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QtTest>
 
 typedef LmBookshelfTreeModel M;
@@ -44,6 +50,21 @@ class TestBookshelfInMainWindow : public QObject {
                     if (auto* open = qobject_cast<LmOpenWorkAction*>(a))
                         return open;
         return nullptr;
+    }
+
+    /// The newest text window, once it shows text.
+    CDisplayWindow* newWindow(int before) {
+        CMDIArea* mdi = m_main->findChild<CMDIArea*>();
+        if (!mdi || !QTest::qWaitFor([&] { return mdi->subWindowList().size() > before; }))
+            return nullptr;
+        return qobject_cast<CDisplayWindow*>(mdi->subWindowList().last()->widget());
+    }
+
+    int windowCount() { return m_main->findChild<CMDIArea*>()->subWindowList().size(); }
+
+    static QString pageText(CDisplayWindow* window) {
+        auto* page = window ? dynamic_cast<QWebPage*>(window->displayWidget()) : nullptr;
+        return page ? page->mainFrame()->toPlainText() : QString();
     }
 
     static QStringList entries(QMenu* menu) {
@@ -105,6 +126,55 @@ private slots:
             if (a->text() == "Category/Language")
                 a->trigger();
         QCOMPARE(m_dock->groupingOrder(), M::defaultGrouping());
+    }
+
+    void activatingABibleOpensAReadWindow() {
+        CSwordModuleInfo* kjv = CPointers::backend()->findModuleByName("engKJV2006eb");
+        view()->expandAll();
+        view()->setFocus();
+        view()->setCurrentIndex(findRow("engKJV2006eb"));
+        const int before = windowCount();
+        QTest::keyClick(view(), Qt::Key_Return);
+        CDisplayWindow* window = newWindow(before);
+        QVERIFY(window);
+        QCOMPARE(window->modules(), QList<CSwordModuleInfo*>({kjv}));
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(window).contains("In the beginning God created"), 10000);
+
+        // A double click does the same.
+        const QModelIndex mhcc = findRow("MHCC");
+        view()->scrollTo(mhcc);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, view()->visualRect(mhcc).center());
+        QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, view()->visualRect(mhcc).center());
+        window = newWindow(before + 1);
+        QVERIFY(window);
+        QCOMPARE(window->getModuleList(), QStringList({"MHCC"}));
+        m_main->findChild<CMDIArea*>()->closeAllSubWindows();
+        QTRY_COMPARE(windowCount(), before);
+    }
+
+    void choosingInTheOpenWorkMenuOpensAReadWindow() {
+        QMenu* menu = openWorkAction()->menu();
+        menu->popup(QPoint(20, 20));
+        QTRY_VERIFY(menu->isVisible());
+        QMenu* bibles = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->menu()->title() == "Bibles")
+                bibles = a->menu();
+        QVERIFY(bibles);
+        QMenu* english = bibles->actions().first()->menu();
+        QVERIFY(english);
+        const int before = windowCount();
+        // Chosen while open, as a click delivers it.
+        for (QAction* a : english->actions())
+            if (a->text() == "engWEB2015eb")
+                a->trigger();
+        menu->close();
+        CDisplayWindow* window = newWindow(before);
+        QVERIFY(window);
+        QCOMPARE(window->getModuleList(), QStringList({"engWEB2015eb"}));
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(window).contains("In the beginning"), 10000);
+        m_main->findChild<CMDIArea*>()->closeAllSubWindows();
+        QTRY_COMPARE(windowCount(), before);
     }
 
     void aboutFromTheDockMenu() {

@@ -177,6 +177,38 @@ private slots:
         QCOMPARE(window->key()->key(), QStringLiteral("Genesis 1:3"));
     }
 
+    // Bookmarks of the window's kind are taken; Bibles and commentaries mix.
+    void dragEnterByKind_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("bookmarkWork");
+        QTest::addColumn<QString>("bookmarkKey");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Bible on commentary") << "LmTestComm" << "John 3:16" << "engKJV2006eb" << "John 3:16" << true;
+        QTest::newRow("commentary on Bible") << "engKJV2006eb" << "John 3:16" << "LmTestComm" << "John 3:16" << true;
+        QTest::newRow("Bible on Bible") << "engKJV2006eb" << "John 3:16" << "engWEB2015eb" << "John 3:16" << true;
+        QTest::newRow("lexicon on Bible") << "engKJV2006eb" << "John 3:16" << "StrongsGreek" << "00025" << false;
+        QTest::newRow("lexicon on lexicon") << "StrongsHebrew" << "00430" << "StrongsGreek" << "00025" << true;
+        QTest::newRow("Bible on lexicon") << "StrongsGreek" << "00025" << "engKJV2006eb" << "John 3:16" << false;
+        QTest::newRow("book on book") << "LmTestBook" << "/Part One" << "LmTestBook" << "/Part Two" << true;
+        QTest::newRow("not installed") << "engKJV2006eb" << "John 3:16" << "NoSuchWork" << "John 3:16" << false;
+    }
+
+    void dragEnterByKind() {
+        QFETCH(QString, window);
+        QFETCH(QString, key);
+        QFETCH(QString, bookmarkWork);
+        QFETCH(QString, bookmarkKey);
+        QFETCH(bool, accepted);
+        CReadWindow* w = open({window}, key);
+        QVERIFY2(w, qPrintable(window));
+        LMMimeData bookmark(bookmarkWork, bookmarkKey, QString());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &bookmark, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        static_cast<QObject*>(display(w)->view())->event(&enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+    }
+
     // The Strong's numbers of the right-clicked word become the search text.
     void strongsSearch_data() {
         QTest::addColumn<QString>("lemma");

@@ -25,6 +25,7 @@
 #include "frontend/displaywindow/ccommentaryreadwindow.h"
 #include "frontend/displaywindow/clexiconreadwindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
+#include "frontend/displaywindow/lmtoolbarpopupaction.h"
 #include "frontend/keychooser/cbookkeychooser.h"
 #include "frontend/keychooser/cbooktreechooser.h"
 #include "frontend/keychooser/ckccombobox.h"
@@ -241,9 +242,24 @@ private slots:
         QTRY_COMPARE(lex->key()->key(), QStringLiteral("00026"));
         QCOMPARE(lex->history()->getBackList().count(), 1);
         QCOMPARE(lex->history()->getBackList().first()->text(), QStringLiteral("00025"));
-        lex->history()->back();
+        trigger(lex, "nextEntry");
+        QTRY_COMPARE(lex->key()->key(), QStringLiteral("00027"));
+
+        // the back menu lists the earlier keys, nearest first; choosing one goes there
+        auto* back = qobject_cast<LmToolBarPopupAction*>(
+            lex->actionCollection()->action("window_history_back_action"));
+        QVERIFY(back && back->isEnabled());
+        emit back->popupMenu()->aboutToShow();
+        QCOMPARE(texts(back->popupMenu()), (QStringList{"00026", "00025"}));
+        back->popupMenu()->actions().at(1)->trigger();
         QTRY_COMPARE(lex->key()->key(), QStringLiteral("00025"));
         QTRY_VERIFY(pageText(lex).contains("to love"));
+        QVERIFY(!back->isEnabled());
+
+        // the toolbars: navigation, works and tools on one row, the header below
+        QCOMPARE(lex->toolBarBreak(lex->headerBar()), true);
+        QVERIFY(lex->mainToolBar()->geometry().top() == lex->buttonsToolBar()->geometry().top());
+        QVERIFY(lex->headerBar()->geometry().top() > lex->mainToolBar()->geometry().top());
     }
 
     void synchronisedAndFreeCommentaries() {
