@@ -152,6 +152,12 @@ QByteArray filesStamp(const QString& driver, const QString& folder, const QStrin
         files << stem + ".idx" << stem + ".dat" << stem + ".bdt";
     else if (driver.endsWith(QLatin1String("ld")) || driver.endsWith(QLatin1String("ld4")))
         files << stem + ".idx" << stem + ".dat" << stem + ".zdx" << stem + ".zdt";
+    else if (driver.startsWith(QLatin1Char('z')))
+        for (const char* t : {"ot", "nt"})
+            files << folder + t + ".bzs" << folder + t + ".bzv" << folder + t + ".bzz";
+    else if (driver.startsWith(QLatin1String("raw")))
+        for (const char* t : {"ot", "nt"})
+            files << folder + t << folder + t + ".vss";
     else
         for (const char* t : {"ot", "nt"})
             files << folder + t << folder + t + ".vss" << folder + t + ".bzs" << folder + t + ".bzv"

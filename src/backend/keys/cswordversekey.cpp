@@ -53,7 +53,36 @@ bool CSwordVerseKey::key(const char* newKey) {
     popError(); // only this setting counts
     if (newKey) {
         if (*newKey) {
+            // Parsing a reference is slow; a text read once before gives
+            // the same verse again (for the same language, versification
+            // and introductions setting).
+            static QHash<QByteArray, long> parsed;
+            // Texts without a book name are read against the current place.
+            bool named = false;
+            for (const char* c = newKey; *c && !named; ++c)
+                named = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c & 0x80);
+            const bool cacheable = named && !isBoundSet();
+            QByteArray id;
+            if (cacheable) {
+                id = QByteArray(getLocale()) + '\n' + getVersificationSystem() + '\n'
+                     + (isIntros() ? '1' : '0') + newKey;
+                auto it = parsed.constFind(id);
+                if (it != parsed.constEnd()) {
+                    setIndex(*it);
+                    emitChanged();
+                    return !popError();
+                }
+            }
             setText(newKey);
+            if (cacheable && !popError()) {
+                if (parsed.size() > 200000)
+                    parsed.clear();
+                parsed.insert(id, getIndex());
+            } else if (cacheable) {
+                // keep the error for the caller
+                emitChanged();
+                return false;
+            }
         } else if (CSwordBibleModuleInfo* bible = asBible(m_module)) {
             positionFrom(bible->lowerBound());
         }

@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 #include <QSet>
 
 #include <encfiltmgr.h>
@@ -254,19 +261,35 @@ sword::SWModule* CSwordBackend::createModule(const char* name, const char* drive
 void CSwordBackend::loadConfigDir(const char* path) {
     // As the library does it (every "*.conf" file, merged into one
     // configuration), but only regular files, in the order of their names.
-    const QDir dir(QFile::decodeName(path));
-    const QFileInfoList files = dir.entryInfoList(QStringList{QStringLiteral("*.conf")},
-                                                  QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden,
-                                                  QDir::Name);
-    for (const QFileInfo& file : files) {
-        if (!file.isFile()) {
-            qWarning("The configuration \"%s\" is not a regular file and is skipped.",
-                     QFile::encodeName(file.filePath()).constData());
-            continue;
+    // The folder is listed with readdir: its entry types spare a stat of
+    // every file.
+    const QByteArray folder = QByteArray(path).endsWith('/') ? QByteArray(path) : QByteArray(path) + '/';
+    std::vector<QByteArray> names;
+    if (DIR* d = opendir(folder.constData())) {
+        while (const dirent* e = readdir(d)) {
+            const QByteArray entry(e->d_name);
+            if (entry.size() < 6 || !entry.endsWith(".conf"))
+                continue;
+            bool regular = e->d_type == DT_REG;
+            if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+                struct stat st;
+                regular = ::stat((folder + entry).constData(), &st) == 0 && S_ISREG(st.st_mode);
+            }
+            if (!regular) {
+                qWarning("The configuration \"%s\" is not a regular file and is skipped.",
+                         (folder + entry).constData());
+                continue;
+            }
+            names.push_back(entry);
         }
-        const QByteArray name = QFile::encodeName(file.filePath());
-        sword::SWConfig one(name.constData());
-        for (auto it = one.getSections().begin(); it != one.getSections().end(); ++it) {
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& entry : names) {
+        const QByteArray name = folder + entry;
+        // The first file becomes the configuration itself; each is read once.
+        std::unique_ptr<sword::SWConfig> one(new sword::SWConfig(name.constData()));
+        for (auto it = one->getSections().begin(); it != one->getSections().end(); ++it) {
             auto driver = it->second.find("ModDrv");
             m_configured.append(qMakePair(QString::fromUtf8(it->first.c_str()),
                                           driver != it->second.end()
@@ -274,12 +297,12 @@ void CSwordBackend::loadConfigDir(const char* path) {
                                               : QString()));
         }
         if (config)
-            *config += one;
+            *config += *one;
         else
-            config = myconfig = new sword::SWConfig(name.constData());
+            config = myconfig = one.release();
     }
     if (!config) {
-        const QByteArray name = QFile::encodeName(dir.filePath(QStringLiteral("globals.conf")));
+        const QByteArray name = folder + "globals.conf";
         config = myconfig = new sword::SWConfig(name.constData());
     }
 }

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <QDebug>
+#include <QSet>
 
 #include <listkey.h>
 #include <localemgr.h>
@@ -38,12 +39,14 @@ bool isWorkLink(Type type) {
 
 /// The locale name itself when the library has it, else "en_US".
 QString availableLocale(const QString& name) {
-    const QByteArray wanted = name.toUtf8();
-    for (const sword::SWBuf& l : sword::LocaleMgr::getSystemLocaleMgr()->getAvailableLocales()) {
-        if (wanted == l.c_str())
-            return name;
-    }
-    return QStringLiteral("en_US");
+    // The library hands out a copy of its list on every call: it is read once.
+    static const QSet<QByteArray> available = [] {
+        QSet<QByteArray> names;
+        for (const sword::SWBuf& l : sword::LocaleMgr::getSystemLocaleMgr()->getAvailableLocales())
+            names.insert(QByteArray(l.c_str()));
+        return names;
+    }();
+    return available.contains(name.toUtf8()) ? name : QStringLiteral("en_US");
 }
 
 } // namespace

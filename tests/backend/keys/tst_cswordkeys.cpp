@@ -70,6 +70,7 @@ private slots:
     void deepTreeDepth();
     void verseTextsRoundTrip_data();
     void verseTextsRoundTrip();
+    void verseTextsReadAgain();
     void writeAndDeleteMatchReading();
     void notesRoundTripInAnyLocale_data();
     void notesRoundTripInAnyLocale();
@@ -481,6 +482,29 @@ void TestCSwordKeys::verseTextsRoundTrip() {
     m_backend->booknameLanguage("en");
     QVERIFY(count > 31000);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(" | ")));
+}
+
+// A text set a second time, from another place, lands where the library's
+// own parser puts it; texts without a book name stay relative to the place.
+void TestCSwordKeys::verseTextsReadAgain() {
+    CSwordModuleInfo* web = work("engWEB2015eb");
+    QVERIFY(web);
+    const QList<QPair<QString, QString>> cases{{"Genesis 1:1", "John 3:16"},
+                                               {"John 3:16", "Genesis 1:1"},
+                                               {"EsthGr 1:3", "Revelation of John 22:21"},
+                                               {"5", "John 3:1"},
+                                               {"5", "Genesis 2:1"},
+                                               {"3:5", "Exodus 1:1"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            CSwordVerseKey key(web);
+            QVERIFY(key.key(c.second));
+            sword::VerseKey library(key);
+            library.setText(c.first.toUtf8().constData());
+            QVERIFY(key.key(c.first));
+            QCOMPARE(key.getIndex(), library.getIndex());
+        }
+    }
 }
 
 // Writing and deleting position the module like reading does, so deleting
