@@ -77,7 +77,11 @@ CInfoDisplay::CInfoDisplay(QWidget* parent) : QWidget(parent) {
                          "the mouse.</small>")));
 }
 
-CInfoDisplay::~CInfoDisplay() = default;
+CInfoDisplay::~CInfoDisplay() {
+    // No dangling registration once the panel is gone.
+    if (CPointers::infoDisplay() == this)
+        CPointers::setInfoDisplay(nullptr);
+}
 
 QSize CInfoDisplay::sizeHint() const {
     return QSize(100, 150);

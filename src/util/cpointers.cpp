@@ -27,7 +27,7 @@ CDisplayTemplateMgr* CPointers::displayTemplateManager() {
 }
 
 void CPointers::setInfoDisplay(InfoDisplay::CInfoDisplay* infoDisplay) {
-    Q_ASSERT(m_pointerCache.infoDisplay == 0);
+    Q_ASSERT(!infoDisplay || m_pointerCache.infoDisplay == 0);
     m_pointerCache.infoDisplay = infoDisplay;
 }
 

@@ -32,7 +32,8 @@ public:
     static CDisplayTemplateMgr* displayTemplateManager();
 
     static InfoDisplay::CInfoDisplay* infoDisplay() { return m_pointerCache.infoDisplay; }
-    /// Registers the panel; the registry does not own it.
+    /// Registers the panel, or forgets it with null; the registry does not
+    /// own it.
     static void setInfoDisplay(InfoDisplay::CInfoDisplay* infoDisplay);
 
     static void deleteBackend();

@@ -83,7 +83,15 @@ private slots:
         m_panel->show();
     }
 
-    void cleanupTestCase() { delete m_host; }
+    void cleanupTestCase() {
+        delete m_host;
+        // The panel went with its parent and left no dangling registration;
+        // a new panel can be registered again.
+        QVERIFY(!CPointers::infoDisplay());
+        CInfoDisplay second;
+        CPointers::setInfoDisplay(&second);
+        QCOMPARE(CPointers::infoDisplay(), &second);
+    }
 
     // Hovering a Strong's number of the KJV shows its StrongsGreek entry.
     void kjvStrongsNumberShowsTheLexiconEntry() {

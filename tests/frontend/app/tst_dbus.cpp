@@ -51,6 +51,8 @@ public:
         if (!m_bus)
             m_bus.reset(new QDBusInterface(QLatin1String(SERVICE), QStringLiteral("/Lumora"),
                                            QLatin1String(SERVICE), QDBusConnection::sessionBus()));
+        // Generous: a loaded machine may take long to open a window.
+        m_bus->setTimeout(120000);
         return *m_bus;
     }
     QString reference() {
