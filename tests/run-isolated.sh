@@ -33,7 +33,9 @@ cd "$tmp/work" || exit 1
 
 if [ $xvfb = 1 ]; then
   QT_QPA_PLATFORM=xcb
-  set -- xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+  # Tests run side by side: start the search for a free display at a number
+  # of this process's own, so that two servers never race for the same one.
+  set -- xvfb-run -a -n $((100 + $$ % 20000)) -s "-screen 0 1280x800x24" "$@"
 fi
 if [ $dbus = 1 ]; then
   set -- dbus-run-session -- "$@"

@@ -188,8 +188,14 @@ QString LmWorkCheck::problem(sword::SWModule* module) {
     if (!module)
         return QString();
     const QString driver = QString::fromUtf8(module->getConfigEntry("ModDrv")).trimmed().toLower();
-    QString folder = QString::fromLocal8Bit(module->getConfigEntry("AbsoluteDataPath"));
+    const QString folder = QString::fromLocal8Bit(module->getConfigEntry("AbsoluteDataPath"));
     const QString stem = QFileInfo(QString::fromLocal8Bit(module->getConfigEntry("DataPath"))).fileName();
+    return check(driver, folder, stem);
+}
+
+QString LmWorkCheck::check(const QString& driverName, const QString& folderName, const QString& stem) {
+    const QString driver = driverName.toLower();
+    QString folder = folderName;
     if (folder.isEmpty())
         return QString();
     if (!folder.endsWith(QLatin1Char('/')))

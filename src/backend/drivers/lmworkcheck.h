@@ -23,6 +23,10 @@ public:
     /// Empty when the work can be opened, else a short reason for a warning.
     static QString problem(sword::SWModule* module);
 
+    /// problem() before the library makes the module (it reads the root of a
+    /// general book while doing so): by driver, data folder and file stem.
+    static QString check(const QString& driver, const QString& folder, const QString& stem);
+
     /// The checks behind problem(), by driver name and the work's data
     /// folder; stem is the file stem of lexicons and general books.
     static QString filesProblem(const QString& driver, const QString& folder, const QString& stem);

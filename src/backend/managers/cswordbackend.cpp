@@ -122,13 +122,6 @@ signed char CSwordBackend::initModules(SetupChangedReason reason) {
         const char* const typeText = module->getType();
         const QString type = QString::fromUtf8(typeText ? typeText : "");
 
-        const QString problem = LmWorkCheck::problem(module);
-        if (!problem.isEmpty()) {
-            qWarning("The work \"%s\" is left out: %s", module->getName(),
-                     problem.toUtf8().constData());
-            continue;
-        }
-
         CSwordModuleInfo* work = nullptr;
         sword::SWDisplay* display = nullptr;
         if (type == QLatin1String("Biblical Texts")) {
@@ -227,6 +220,22 @@ sword::SWModule* CSwordBackend::createModule(const char* name, const char* drive
         if (realDriver != driver)
             qWarning("The work \"%s\" claims the driver \"%s\" over data written for \"%s\".",
                      name, driver, realDriver);
+    }
+
+    // Our checks of the data, before the library reads any of it.
+    if (realDriver) {
+        auto prefix = section.find("PrefixPath");
+        const QString full = QFile::decodeName(prefix != section.end() ? prefix->second.c_str() : prefixPath)
+                             + QLatin1Char('/') + dataPath;
+        const QString kind = QString::fromLatin1(realDriver).toLower();
+        const bool stemmed = kind == QLatin1String("rawgenbook") || kind == QLatin1String("rawld")
+                             || kind == QLatin1String("rawld4") || kind == QLatin1String("zld");
+        const QString problem = stemmed ? LmWorkCheck::check(kind, QFileInfo(full).path(), QFileInfo(full).fileName())
+                                        : LmWorkCheck::check(kind, full, QString());
+        if (!problem.isEmpty()) {
+            m_refused.insert(QString::fromUtf8(name), problem);
+            return nullptr;
+        }
     }
 
     sword::SWModule* module = sword::SWMgr::createModule(name, realDriver, section);

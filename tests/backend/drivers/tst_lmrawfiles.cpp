@@ -1,5 +1,7 @@
-// A personal commentary whose index names files outside its folder, and a
-// named pipe among the configuration files.
+// A library in the home folder with what would stop any library manager
+// made over it: a personal commentary whose index names files outside its
+// folder, a named pipe among the configuration files and a general book
+// whose root node is cut short (the library reads the root while loading).
 #include <QtTest>
 
 #include <QCryptographicHash>
@@ -80,6 +82,7 @@ private slots:
     void insideFolder_data();
     void insideFolder();
     void pipeIsSkipped();
+    void cutRootIsLeftOut();
     void outsideTextIsNotShown_data();
     void outsideTextIsNotShown();
     void escapingWorkIsNotWritable();
@@ -111,9 +114,23 @@ void TestLmRawFiles::initTestCase() {
         file.write("SECRET of " + QFileInfo(f).fileName().toUtf8() + "\n");
     }
     QCOMPARE(mkfifo(QFile::encodeName(m_home + "/lib/mods.d/pipe.conf").constData(), 0600), 0);
+    // The root: parent, next and child none (-1), then a name without its zero byte.
+    QVERIFY(QDir().mkpath(m_home + "/lib/modules/genbook/rawgenbook/cutroot"));
+    const QString stem = m_home + "/lib/modules/genbook/rawgenbook/cutroot/cut";
+    for (const auto& file : {qMakePair(QString(".idx"), QByteArray(4, '\0')),
+                             qMakePair(QString(".dat"), QByteArray(12, '\xff') + "RootWithoutEnd"),
+                             qMakePair(QString(".bdt"), QByteArray())}) {
+        QFile f(stem + file.first);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file.second);
+    }
+    QFile conf(m_home + "/lib/mods.d/cutroot.conf");
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[LmBadCutRoot]\nDataPath=./modules/genbook/rawgenbook/cutroot/cut\nModDrv=RawGenBook\n");
+    conf.close();
 
     previous = qInstallMessageHandler(collect);
-    alarm(30); // a load blocked on the pipe ends the test here
+    alarm(30); // a load blocked on the pipe or the book ends the test here
     m_backend = testkit::startBackend({m_home + "/lib"});
     alarm(0);
     qInstallMessageHandler(previous);
@@ -150,6 +167,12 @@ void TestLmRawFiles::pipeIsSkipped() {
     for (const QString& w : warnings)
         named = named || (w.contains("pipe.conf") && w.contains("not a regular file"));
     QVERIFY2(named, qPrintable(warnings.join('\n')));
+}
+
+void TestLmRawFiles::cutRootIsLeftOut() {
+    QVERIFY(!m_backend->findModuleByName("LmBadCutRoot"));
+    QVERIFY2(warnings.contains("The work \"LmBadCutRoot\" is left out: a node of the tree is cut short"),
+             qPrintable(warnings.join('\n')));
 }
 
 QString TestLmRawFiles::text(CSwordModuleInfo* work, const QString& key) {
