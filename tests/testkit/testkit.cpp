@@ -35,6 +35,11 @@ QString readFile(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 Run runProgram(const QString& program, const QStringList& args, const QStringList& env) {
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -33,6 +33,9 @@ bool initDirectories();
 /// Reads a whole file as UTF-8, or an empty string.
 QString readFile(const QString& path);
 
+/// Reads a whole file's bytes, or nothing.
+QByteArray readBytes(const QString& path);
+
 /// How a program run ended; a run that did not end within a minute was
 /// killed and counts as a crash with exit code -1.
 struct Run {

@@ -10,6 +10,8 @@
 
 namespace {
 
+using testkit::readBytes;
+
 const int yes = 0x00004000;
 const int no = 0x00010000;
 
@@ -32,11 +34,6 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     f.write(content);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString home() { return QDir::homePath(); }

@@ -3,6 +3,8 @@
 #include "frontend/display/cdisplayconnections.h"
 #include "testkit/backend.h"
 #include "testkit/gui/modal.h"
+#include "testkit/gui/saveas.h"
+#include "testkit/testkit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,8 @@
 #include <memory>
 
 namespace {
+
+using testkit::readBytes;
 
 /// Answers its text per part and records what it is asked.
 class RecordingDisplay : public CDisplay {
@@ -42,35 +46,7 @@ public:
     QLabel label;
 };
 
-/// Answers the next file dialog with the file name (cancels for an empty
-/// name), then the message box after it when asked to.
-struct SaveAs {
-    std::unique_ptr<testkit::ModalAnswer> dialog;
-    std::unique_ptr<testkit::ModalAnswer> box;
-    explicit SaveAs(const QString& fileName, QMessageBox::StandardButton then = QMessageBox::NoButton) {
-        dialog = std::make_unique<testkit::ModalAnswer>([this, fileName, then](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            QVERIFY(fd);
-            if (fileName.isEmpty()) {
-                fd->reject();
-                return;
-            }
-            if (then != QMessageBox::NoButton)
-                box.reset(testkit::answerNextMessageBox(then));
-            fd->setDirectory(QFileInfo(fileName).absolutePath());
-            if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(QFileInfo(fileName).fileName());
-            else
-                fd->selectFile(fileName);
-            static_cast<QDialog*>(fd)->accept();
-        });
-    }
-};
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testkit::SaveAs;
 
 } // namespace
 
@@ -119,9 +95,9 @@ private slots:
         RecordingDisplay d;
         SaveAs answer(path, errorBox ? QMessageBox::Ok : QMessageBox::NoButton);
         QCOMPARE(d.save(CDisplay::TextType(type), CDisplay::All), saved);
-        QVERIFY(answer.dialog->answered());
+        QVERIFY(answer.answered());
         if (errorBox) {
-            QVERIFY(answer.box && answer.box->answered());
+            QVERIFY(answer.boxAnswered());
         }
         if (saved) {
             QCOMPARE(readBytes(path), QTextCodec::codecForName(codec)->fromUnicode(d.content));

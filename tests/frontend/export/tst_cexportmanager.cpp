@@ -18,11 +18,14 @@
 #include "frontend/cexportmanager.h"
 #include "frontend/cprinter.h"
 #include "testkit/gui/modal.h"
+#include "testkit/gui/saveas.h"
 #include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
 
 namespace {
+
+using testkit::readBytes;
 
 CSwordBackend::FilterOptions everything() {
     CSwordBackend::FilterOptions o;
@@ -43,32 +46,7 @@ CSwordBackend::DisplayOptions lines() {
     return d;
 }
 
-/** Answers the next file dialog with this file name, then (optionally) the message box after it. */
-struct SaveAs {
-    std::unique_ptr<testkit::ModalAnswer> dialog;
-    std::unique_ptr<testkit::ModalAnswer> box;
-
-    explicit SaveAs(const QString& fileName, QMessageBox::StandardButton then = QMessageBox::NoButton) {
-        dialog = std::make_unique<testkit::ModalAnswer>([this, fileName, then](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            QVERIFY(fd);
-            if (then != QMessageBox::NoButton)
-                box.reset(testkit::answerNextMessageBox(then));
-            // type the name, as a user does
-            fd->setDirectory(QFileInfo(fileName).absolutePath());
-            if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(QFileInfo(fileName).fileName());
-            else
-                fd->selectFile(fileName);
-            static_cast<QDialog*>(fd)->accept();
-        });
-    }
-};
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testkit::SaveAs;
 
 } // namespace
 
@@ -106,7 +84,7 @@ private slots:
         CExportManager manager(QString(), true, QStringLiteral("Saving"), everything(), lines());
         SaveAs answer(path("range.html"));
         QVERIFY(manager.saveKey(&key, CExportManager::FormatHtml, true));
-        QVERIFY(answer.dialog->answered());
+        QVERIFY(answer.answered());
         QTextCodec::setCodecForLocale(locale);
 
         const QByteArray bytes = readBytes(path("range.html"));
@@ -174,7 +152,7 @@ private slots:
         CExportManager manager(QString(), true, QString(), everything(), lines());
         SaveAs answer(path("keep.html"), QMessageBox::No);
         QVERIFY(!manager.saveKey(&key, CExportManager::FormatHtml, true));
-        QVERIFY(answer.box && answer.box->answered());
+        QVERIFY(answer.boxAnswered());
         QCOMPARE(readBytes(path("keep.html")), QByteArray("old"));
     }
 
@@ -184,7 +162,7 @@ private slots:
         CExportManager manager(QString(), true, QString(), everything(), lines());
         SaveAs answer(QStringLiteral("/proc/lumora-out.html"), QMessageBox::Ok); // nothing can be made there
         QVERIFY(!manager.saveKey(&key, CExportManager::FormatHtml, true));
-        QVERIFY(answer.box && answer.box->answered());
+        QVERIFY(answer.boxAnswered());
     }
 
     void cancelledFileDialog() {

@@ -17,6 +17,8 @@ using Profile::CProfileWindow;
 
 namespace {
 
+using testkit::readBytes;
+
 struct HookLog {
     int calls = 0;
     util::MessageKind kind = util::MessageKind::Information;
@@ -36,11 +38,6 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     f.write(content);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString sessionsDir() { return util::directory::getUserSessionsDir().absolutePath(); }

@@ -15,10 +15,7 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testkit::readBytes;
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
