@@ -1,4 +1,5 @@
 #include "backend/managers/cswordbackend.h"
+#include "backend/managers/lmconfreader.h"
 
 #include <QDebug>
 #include <QDir>
@@ -281,7 +282,7 @@ void CSwordBackend::loadConfigDir(const char* path) {
     // As the library does it (every "*.conf" file, merged into one
     // configuration), but only regular files, in the order of their names.
     // The folder is listed with readdir: its entry types spare a stat of
-    // every file.
+    // every file. Each file is read with one read.
     const QByteArray folder = QByteArray(path).endsWith('/') ? QByteArray(path) : QByteArray(path) + '/';
     std::vector<QByteArray> names;
     if (DIR* d = opendir(folder.constData())) {
@@ -307,7 +308,7 @@ void CSwordBackend::loadConfigDir(const char* path) {
     for (const QByteArray& entry : names) {
         const QByteArray name = folder + entry;
         // The first file becomes the configuration itself; each is read once.
-        std::unique_ptr<sword::SWConfig> one(new sword::SWConfig(name.constData()));
+        std::unique_ptr<sword::SWConfig> one(LmConfReader::load(name.constData()));
         for (auto it = one->getSections().begin(); it != one->getSections().end(); ++it) {
             auto driver = it->second.find("ModDrv");
             m_configured.append(qMakePair(QString::fromUtf8(it->first.c_str()),
