@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <swmodule.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,35 +147,10 @@ QString lexiconProblem(const QString& stem, const QString& driver) {
     return problem;
 }
 
-// The files a verdict depends on, with their sizes and times.
-QByteArray filesStamp(const QString& driver, const QString& folder, const QString& stem) {
-    QStringList files;
-    if (driver == QLatin1String("rawgenbook"))
-        files << stem + ".idx" << stem + ".dat" << stem + ".bdt";
-    else if (driver.endsWith(QLatin1String("ld")) || driver.endsWith(QLatin1String("ld4")))
-        files << stem + ".idx" << stem + ".dat" << stem + ".zdx" << stem + ".zdt";
-    else if (driver.startsWith(QLatin1Char('z')))
-        for (const char* t : {"ot", "nt"})
-            files << folder + t + ".bzs" << folder + t + ".bzv" << folder + t + ".bzz";
-    else if (driver.startsWith(QLatin1String("raw")))
-        for (const char* t : {"ot", "nt"})
-            files << folder + t << folder + t + ".vss";
-    else
-        for (const char* t : {"ot", "nt"})
-            files << folder + t << folder + t + ".vss" << folder + t + ".bzs" << folder + t + ".bzv"
-                  << folder + t + ".bzz";
-    QByteArray stamp = driver.toUtf8();
-    for (const QString& f : files) {
-        struct stat st;
-        const QByteArray name = QFile::encodeName(f);
-        stamp += '\n' + name;
-        if (::stat(name.constData(), &st) == 0)
-            stamp += ' ' + QByteArray::number(qlonglong(st.st_size)) + ' '
-                     + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
-                     + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' '
-                     + QByteArray::number(qulonglong(st.st_ino));
-    }
-    return stamp;
+// Drivers whose data a check reads.
+bool checked(const QByteArray& d) {
+    return d == "rawgenbook" || d == "rawld" || d == "rawld4" || d == "zld" || d == "rawtext4"
+           || d == "rawcom4" || d == "ztext" || d == "zcom" || d == "ztext4" || d == "zcom4";
 }
 
 QMutex verdictsLock;
@@ -194,23 +171,80 @@ QString LmWorkCheck::problem(sword::SWModule* module) {
 }
 
 QString LmWorkCheck::check(const QString& driverName, const QString& folderName, const QString& stem) {
-    const QString driver = driverName.toLower();
-    QString folder = folderName;
+    QByteArray folder = QFile::encodeName(folderName);
     if (folder.isEmpty())
         return QString();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    if (!folder.endsWith('/'))
+        folder += '/';
+    const QByteArray driver = driverName.toLower().toUtf8();
+    const QByteArray name = QFile::encodeName(stem);
+    return check(driver, folder, name, stamp(driver, folder, name));
+}
 
-    const QByteArray stamp = filesStamp(driver, folder, folder + stem);
+QByteArray LmWorkCheck::stamp(const QByteArray& driver, const QByteArray& folder, const QByteArray& stem,
+                              qint64* verseIndexes) {
+    if (!checked(driver))
+        return QByteArray();
+    static const char* const tree[] = {".idx", ".dat", ".bdt", nullptr};
+    static const char* const rawLexicon[] = {".idx", ".dat", nullptr};
+    static const char* const zLexicon[] = {".idx", ".dat", ".zdx", ".zdt", nullptr};
+    static const char* const rawVerses[] = {"ot", "ot.vss", "nt", "nt.vss", nullptr};
+    static const char* const zVerses[] = {"ot.bzs", "ot.bzv", "ot.bzz", "nt.bzs", "nt.bzv", "nt.bzz", nullptr};
+    const bool zVerse = driver.startsWith('z') && driver != "zld";
+    const char* const* files = driver == "rawgenbook" ? tree
+                               : driver == "zld"     ? zLexicon
+                               : driver.startsWith("rawld") ? rawLexicon
+                               : zVerse ? zVerses
+                                        : rawVerses;
+    const bool stemmed = files == tree || files == rawLexicon || files == zLexicon;
+
+    // The names first: the same folder and stem give the same list.
+    QByteArray key;
+    key.reserve(folder.size() + stem.size() + 2 + 6 * 5 * 8);
+    key += folder;
+    key += '\0';
+    key += stem;
+    key += '\0';
+    // Each file by its name in the folder, which is looked up once.
+    const int dir = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray name = stemmed ? stem : QByteArray();
+    const int base = name.size();
+    for (int i = 0; files[i]; ++i) {
+        name.truncate(base);
+        name += files[i];
+        struct stat st;
+        qint64 fields[5] = {-2, -2, -2, -2, -2};
+        if (dir >= 0 && ::fstatat(dir, name.constData(), &st, 0) == 0) {
+            fields[0] = S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
+            fields[1] = qint64(st.st_mtim.tv_sec);
+            fields[2] = qint64(st.st_mtim.tv_nsec);
+            fields[3] = qint64(st.st_ino);
+            fields[4] = qint64(st.st_dev);
+        }
+        key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+        if (verseIndexes && zVerse && (i == 1 || i == 4))
+            verseIndexes[i == 1 ? 0 : 1] = fields[0];
+    }
+    if (dir >= 0)
+        ::close(dir);
+    return key;
+}
+
+QString LmWorkCheck::check(const QByteArray& driver, const QByteArray& folder, const QByteArray& stem,
+                           const QByteArray& stamp) {
+    if (!checked(driver))
+        return QString();
+    const QByteArray key = driver + '\n' + stamp;
     {
         QMutexLocker lock(&verdictsLock);
-        auto it = verdicts().constFind(stamp);
+        auto it = verdicts().constFind(key);
         if (it != verdicts().constEnd())
             return *it;
     }
-    const QString verdict = filesProblem(driver, folder, stem);
+    const QString verdict = filesProblem(QString::fromLatin1(driver), QFile::decodeName(folder),
+                                         QFile::decodeName(stem));
     QMutexLocker lock(&verdictsLock);
-    verdicts().insert(stamp, verdict);
+    verdicts().insert(key, verdict);
     return verdict;
 }
 
@@ -234,7 +268,10 @@ QString LmWorkCheck::filesProblem(const QString& driverName, const QString& fold
 }
 
 int LmWorkCheck::verseIndexSizeBytes(const QString& bzv, int claimed) {
-    const qint64 size = fileSize(bzv);
+    return verseIndexSizeBytes(fileSize(bzv), claimed);
+}
+
+int LmWorkCheck::verseIndexSizeBytes(qint64 size, int claimed) {
     if (size <= 0)
         return claimed;
     if (claimed == 4 && size % 12 != 0 && size % 10 == 0)

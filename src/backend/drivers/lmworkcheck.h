@@ -1,6 +1,7 @@
 #ifndef LMWORKCHECK_H
 #define LMWORKCHECK_H
 
+#include <QByteArray>
 #include <QString>
 
 namespace sword {
@@ -27,6 +28,19 @@ public:
     /// general book while doing so): by driver, data folder and file stem.
     static QString check(const QString& driver, const QString& folder, const QString& stem);
 
+    /// What a verdict on the data under folder (ending in '/') and stem
+    /// depends on: each file's name, type, size, time and inode, each file
+    /// looked at once. Empty for drivers no check reads. For the compressed
+    /// verse drivers, verseIndexes (when given) receives the lengths of
+    /// "ot.bzv" and "nt.bzv": -2 where missing, -1 where not a regular file.
+    static QByteArray stamp(const QByteArray& driver, const QByteArray& folder, const QByteArray& stem,
+                            qint64* verseIndexes = nullptr);
+
+    /// check() on the library's own (local 8-bit) paths, with the stamp()
+    /// of its files; driver in lower case, folder ending in '/'.
+    static QString check(const QByteArray& driver, const QByteArray& folder, const QByteArray& stem,
+                         const QByteArray& stamp);
+
     /// The checks behind problem(), by driver name and the work's data
     /// folder; stem is the file stem of lexicons and general books.
     static QString filesProblem(const QString& driver, const QString& folder, const QString& stem);
@@ -44,6 +58,8 @@ public:
     /// bzv, by its length, when that contradicts the width claimed by the
     /// driver (a "zCom4" work over "zCom" data); else the claimed one.
     static int verseIndexSizeBytes(const QString& bzv, int claimed);
+    /// The same by the length of the index (0 or less: unknown).
+    static int verseIndexSizeBytes(qint64 size, int claimed);
 
     /// Entries and blocks longer than these and than their data file are refused.
     static constexpr quint64 maxEntryLength = quint64(64) << 20;

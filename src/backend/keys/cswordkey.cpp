@@ -88,10 +88,11 @@ QString CSwordKey::renderedText(TextRenderType mode) {
     if (sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(mod->getKey()))
         vk->setIntros(true);
 
-    const QByteArray wanted(rawKey());
+    const bool lexicon = m_module->type() == CSwordModuleInfo::Lexicon;
+    const QByteArray wanted = lexicon ? QByteArray(rawKey()) : QByteArray();
     positionModuleKey(mod->getKey());
 
-    if (m_module->type() == CSwordModuleInfo::Lexicon) {
+    if (lexicon) {
         m_module->snap();
         const QString now = QString::fromUtf8(mod->getKeyText());
         const QString want = QString::fromUtf8(wanted);
@@ -101,7 +102,8 @@ QString CSwordKey::renderedText(TextRenderType mode) {
         }
     }
 
-    if (key().isNull())
+    // A verse key always has a text.
+    if (!dynamic_cast<const CSwordVerseKey*>(this) && key().isNull())
         return QString();
 
     const bool render = mode != ProcessEntryAttributesOnly;
@@ -109,7 +111,7 @@ QString CSwordKey::renderedText(TextRenderType mode) {
     if (!render)
         return QString();
 
-    QString result = m_module->type() == CSwordModuleInfo::Lexicon ? addStrongsLinks(text) : text;
+    QString result = lexicon ? addStrongsLinks(text) : text;
     return mode == HTMLEscaped ? htmlEscaped(result) : result;
 }
 

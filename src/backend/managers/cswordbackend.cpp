@@ -1,4 +1,5 @@
 #include "backend/managers/cswordbackend.h"
+#include "backend/managers/lmconfreader.h"
 
 #include <QDebug>
 #include <QDir>
@@ -188,50 +189,69 @@ void CSwordBackend::addRenderFilters(sword::SWModule* module, sword::ConfigEntMa
 sword::SWModule* CSwordBackend::createModule(const char* name, const char* driver,
                                              sword::ConfigEntMap& section) {
     auto entry = section.find("DataPath");
-    QString dataPath = entry != section.end() ? QString::fromLocal8Bit(entry->second.c_str()) : QString();
-    dataPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString clean = QDir::cleanPath(dataPath);
+    const QByteArray givenPath = entry != section.end() ? QByteArray(entry->second.c_str()) : QByteArray();
+    QByteArray dataPath = givenPath;
+    dataPath.replace('\\', '/');
+    const QString clean = QDir::cleanPath(QString::fromLocal8Bit(dataPath));
     if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"))) {
         m_refused.insert(QString::fromUtf8(name), QStringLiteral("its DataPath leads out of the library"));
         return nullptr;
     }
 
-    // A compressed verse driver whose index has the other width reads every
-    // verse at a wrong place and with a wrong length: use the driver the data
-    // was written for.
     const char* realDriver = driver;
-    if (driver && (qstricmp(driver, "zText4") == 0 || qstricmp(driver, "zCom4") == 0
-                   || qstricmp(driver, "zText") == 0 || qstricmp(driver, "zCom") == 0)) {
-        auto path = section.find("DataPath");
-        const bool four = driver[qstrlen(driver) - 1] == '4';
+    if (driver) {
         auto prefix = section.find("PrefixPath");
-        const QString folder = QFile::decodeName(prefix != section.end() ? prefix->second.c_str() : prefixPath)
-                               + QLatin1Char('/')
-                               + (path != section.end() ? QFile::decodeName(path->second.c_str()) : QString());
-        int width = 0;
-        for (const char* t : {"/ot.bzv", "/nt.bzv"})
-            if (QFile::exists(folder + QLatin1String(t)))
-                width = qMax(width, LmWorkCheck::verseIndexSizeBytes(folder + QLatin1String(t), four ? 4 : 2));
-        const bool text = qstrnicmp(driver, "zText", 5) == 0;
-        if (width == 2 && four)
-            realDriver = text ? "zText" : "zCom";
-        else if (width == 4 && !four)
-            realDriver = text ? "zText4" : "zCom4";
-        if (realDriver != driver)
-            qWarning("The work \"%s\" claims the driver \"%s\" over data written for \"%s\".",
-                     name, driver, realDriver);
-    }
+        const QByteArray root = prefix != section.end() ? QByteArray(prefix->second.c_str()) : QByteArray(prefixPath);
+        const QByteArray full = root + '/' + dataPath;
+        const QByteArray kind = QByteArray(driver).toLower();
+        const bool stemmed = kind == "rawgenbook" || kind == "rawld" || kind == "rawld4" || kind == "zld";
+        const bool zVerse = kind == "ztext" || kind == "zcom" || kind == "ztext4" || kind == "zcom4";
+        // Lexicons and general books name a file stem inside their folder.
+        QByteArray folder = full, stem;
+        if (stemmed) {
+            const int slash = full.lastIndexOf('/');
+            stem = full.mid(slash + 1);
+            folder = slash > 0 ? full.left(slash) : QByteArray("/");
+        }
+        if (!folder.endsWith('/'))
+            folder += '/';
+        qint64 verseIndexes[2] = {-2, -2};
+        const QByteArray stamp = LmWorkCheck::stamp(kind, folder, stem, verseIndexes);
 
-    // Our checks of the data, before the library reads any of it.
-    if (realDriver) {
-        auto prefix = section.find("PrefixPath");
-        const QString full = QFile::decodeName(prefix != section.end() ? prefix->second.c_str() : prefixPath)
-                             + QLatin1Char('/') + dataPath;
-        const QString kind = QString::fromLatin1(realDriver).toLower();
-        const bool stemmed = kind == QLatin1String("rawgenbook") || kind == QLatin1String("rawld")
-                             || kind == QLatin1String("rawld4") || kind == QLatin1String("zld");
-        const QString problem = stemmed ? LmWorkCheck::check(kind, QFileInfo(full).path(), QFileInfo(full).fileName())
-                                        : LmWorkCheck::check(kind, full, QString());
+        // A compressed verse driver whose index has the other width reads
+        // every verse at a wrong place and with a wrong length: use the
+        // driver the data was written for.
+        QByteArray realKind = kind;
+        if (zVerse) {
+            const bool four = kind.endsWith('4');
+            if (givenPath != dataPath) {
+                const QByteArray given = root + '/' + givenPath + '/';
+                for (int t = 0; t < 2; ++t) {
+                    struct stat st;
+                    const QByteArray file = given + (t == 0 ? "ot.bzv" : "nt.bzv");
+                    verseIndexes[t] = ::stat(file.constData(), &st) != 0 ? -2
+                                      : S_ISREG(st.st_mode)             ? qint64(st.st_size)
+                                                                        : -1;
+                }
+            }
+            int width = 0;
+            for (qint64 size : verseIndexes)
+                if (size != -2)
+                    width = qMax(width, LmWorkCheck::verseIndexSizeBytes(size, four ? 4 : 2));
+            const bool text = kind.startsWith("ztext");
+            if (width == 2 && four)
+                realDriver = text ? "zText" : "zCom";
+            else if (width == 4 && !four)
+                realDriver = text ? "zText4" : "zCom4";
+            if (realDriver != driver) {
+                qWarning("The work \"%s\" claims the driver \"%s\" over data written for \"%s\".",
+                         name, driver, realDriver);
+                realKind = QByteArray(realDriver).toLower();
+            }
+        }
+
+        // Our checks of the data, before the library reads any of it.
+        const QString problem = LmWorkCheck::check(realKind, folder, stem, stamp);
         if (!problem.isEmpty()) {
             m_refused.insert(QString::fromUtf8(name), problem);
             return nullptr;
@@ -262,7 +282,7 @@ void CSwordBackend::loadConfigDir(const char* path) {
     // As the library does it (every "*.conf" file, merged into one
     // configuration), but only regular files, in the order of their names.
     // The folder is listed with readdir: its entry types spare a stat of
-    // every file.
+    // every file. Each file is read with one read.
     const QByteArray folder = QByteArray(path).endsWith('/') ? QByteArray(path) : QByteArray(path) + '/';
     std::vector<QByteArray> names;
     if (DIR* d = opendir(folder.constData())) {
@@ -288,7 +308,7 @@ void CSwordBackend::loadConfigDir(const char* path) {
     for (const QByteArray& entry : names) {
         const QByteArray name = folder + entry;
         // The first file becomes the configuration itself; each is read once.
-        std::unique_ptr<sword::SWConfig> one(new sword::SWConfig(name.constData()));
+        std::unique_ptr<sword::SWConfig> one(LmConfReader::load(name.constData()));
         for (auto it = one->getSections().begin(); it != one->getSections().end(); ++it) {
             auto driver = it->second.find("ModDrv");
             m_configured.append(qMakePair(QString::fromUtf8(it->first.c_str()),

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QObject>
-#include <QRegularExpression>
 #include <QStringBuilder>
 
 #include <swmodule.h>
@@ -32,9 +31,21 @@ QString directionOf(const CSwordModuleInfo* module) {
                                                                      : QStringLiteral("ltr");
 }
 
-const QRegularExpression& tagPattern() {
-    static const QRegularExpression pattern(QStringLiteral("<[^>]*>"));
-    return pattern;
+/** True when the HTML shows anything once its tags are taken out. */
+bool showsText(const QString& html) {
+    const int size = html.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            const int close = html.indexOf(QLatin1Char('>'), i + 1);
+            if (close == -1)
+                return true; // an open bracket without end is text
+            i = close;
+        } else if (!c.isSpace()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /** True when the markup has anything but tags and blanks. */
@@ -139,7 +150,7 @@ QString CHTMLExportRendering::renderEntry(const KeyTreeItem& item, CSwordKey* k)
                 if (!hasText(raw))
                     continue; // only milestones, nothing to read
                 const QString html = QString::fromUtf8(swModule->renderText(raw.c_str()).c_str());
-                if (QString(html).remove(tagPattern()).trimmed().isEmpty())
+                if (!showsText(html))
                     continue;
                 entry.append(QStringLiteral("<div ") + langAttr + QStringLiteral(" class=\"sectiontitle\">")
                              + html + QStringLiteral("</div>"));

@@ -198,8 +198,10 @@ QString CTextRendering::renderKeyRange(const QString& startKey, const QString& s
             add(new KeyTreeItem(walk.key(), modules, settings));
             walk.setChapter(1);
             walk.setVerse(0);
+            add(new KeyTreeItem(walk.key(), modules, settings));
+        } else {
+            add(new KeyTreeItem(current, modules, settings));
         }
-        add(new KeyTreeItem(walk.key(), modules, settings));
         ok = walk.next(CSwordVerseKey::UseVerse);
     }
 

@@ -82,6 +82,8 @@ private slots:
     void hiddenToleratesEditedSetting();
     void deleteOrphanedIndices();
     void brokenWorksLoadAndRead();
+    void changedDataIsCheckedAgain_data();
+    void changedDataIsCheckedAgain();
 
 private:
     CSwordBackend* loadBackend(const QStringList& libraries);
@@ -611,6 +613,57 @@ void TestCSwordBackend::brokenWorksLoadAndRead() {
         else if (!work->hasIndex())
             QVERIFY(!QDir(work->getModuleBaseIndexLocation()).exists());
     }
+}
+
+void TestCSwordBackend::changedDataIsCheckedAgain_data() {
+    QTest::addColumn<QString>("conf");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("lexicon entry") << lexData << "modules/lexdict/rawld4/lmtestlex" << "dict.idx"
+                                   << "an entry claims a length of 4026531840 bytes";
+    QTest::newRow("compressed block") << bibleData << "modules/texts/ztext/lmtestbible" << "ot.bzs"
+                                      << "a compressed block claims a length of 4026531840 bytes";
+}
+
+// The checks' verdicts are kept per process; files that change (here of the
+// same size) are checked again at the next load, and so is their mending.
+void TestCSwordBackend::changedDataIsCheckedAgain() {
+    QFETCH(QString, conf);
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QTemporaryDir lib;
+    QVERIFY(QDir(lib.path()).mkpath("mods.d") && QDir(lib.path()).mkpath(folder));
+    for (const QString& name : QDir(testkit::fixtureLibrary() + "/" + folder).entryList(QDir::Files))
+        QVERIFY(QFile::copy(testkit::fixtureLibrary() + "/" + folder + "/" + name,
+                            lib.path() + "/" + folder + "/" + name));
+    QFile c(lib.path() + "/mods.d/lmchanging.conf");
+    QVERIFY(c.open(QIODevice::WriteOnly));
+    c.write(("[LmChanging]\n" + conf + "\nEncoding=UTF-8\n").toUtf8());
+    c.close();
+
+    const QString path = lib.path() + "/" + folder + "/" + file;
+    QFile data(path);
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QByteArray sound = data.readAll();
+    data.close();
+    QByteArray damaged = sound;
+    damaged.replace(4, 4, QByteArray("\x00\x00\x00\xf0", 4)); // the first record's length
+    auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+
+    loadBackend({lib.path()});
+    QVERIFY(m_backend->findModuleByName("LmChanging"));
+    QVERIFY(write(damaged));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("The work \"LmChanging\" is left out: " + reason));
+    m_backend->reloadModules(CSwordBackend::OtherChange);
+    QVERIFY(!m_backend->findModuleByName("LmChanging"));
+    QVERIFY(write(sound));
+    m_backend->reloadModules(CSwordBackend::OtherChange);
+    QVERIFY(m_backend->findModuleByName("LmChanging"));
 }
 
 QTEST_GUILESS_MAIN(TestCSwordBackend)
