@@ -30,12 +30,10 @@ int oldTestamentBooks(const sword::VerseKey& key) {
 } // namespace
 
 CSwordBibleModuleInfo::CSwordBibleModuleInfo(sword::SWModule* module, CSwordBackend* backend)
-    : CSwordModuleInfo(module, backend), m_lowerBound(nullptr), m_upperBound(nullptr),
-      m_bookList(nullptr), m_cachedLocale(QStringLiteral("unknown")), m_hasOT(-1), m_hasNT(-1) {}
+    : CSwordModuleInfo(module, backend), m_bookList(nullptr), m_cachedLocale(QStringLiteral("unknown")), m_hasOT(-1), m_hasNT(-1) {}
 
 CSwordBibleModuleInfo::CSwordBibleModuleInfo(const CSwordBibleModuleInfo& copy)
-    : CSwordModuleInfo(copy), m_lowerBound(nullptr), m_upperBound(nullptr),
-      m_bookList(copy.m_bookList ? new QStringList(*copy.m_bookList) : nullptr),
+    : CSwordModuleInfo(copy), m_bookList(copy.m_bookList ? new QStringList(*copy.m_bookList) : nullptr),
       m_cachedLocale(copy.m_cachedLocale), m_hasOT(copy.m_hasOT), m_hasNT(copy.m_hasNT) {}
 
 CSwordBibleModuleInfo::~CSwordBibleModuleInfo() {
@@ -93,37 +91,39 @@ void CSwordBibleModuleInfo::initBounds() {
     // Positions by number so that any versification and any book-name
     // language gives the right first and last verse.
     std::unique_ptr<sword::VerseKey> key = freshKey(module());
-    m_lowerBound.sword::VerseKey::copyFrom(*key);
-    m_upperBound.sword::VerseKey::copyFrom(*key);
-    m_lowerBound.setAutoNormalize(true);
-    m_upperBound.setAutoNormalize(true);
+    m_lowerBound.reset(new CSwordVerseKey(nullptr));
+    m_upperBound.reset(new CSwordVerseKey(nullptr));
+    m_lowerBound->sword::VerseKey::copyFrom(*key);
+    m_upperBound->sword::VerseKey::copyFrom(*key);
+    m_lowerBound->setAutoNormalize(true);
+    m_upperBound->setAutoNormalize(true);
 
-    m_lowerBound.setTestament(m_hasOT > 0 ? 1 : 2);
-    m_lowerBound.setBook(1);
-    m_lowerBound.setChapter(1);
-    m_lowerBound.setVerse(1);
+    m_lowerBound->setTestament(m_hasOT > 0 ? 1 : 2);
+    m_lowerBound->setBook(1);
+    m_lowerBound->setChapter(1);
+    m_lowerBound->setVerse(1);
 
     const int otBooks = oldTestamentBooks(*key);
-    m_upperBound.setTestament(m_hasNT > 0 ? 2 : 1);
+    m_upperBound->setTestament(m_hasNT > 0 ? 2 : 1);
     if (m_hasNT > 0) {
         sword::VerseKey nt(*key);
         nt.setTestament(2);
-        m_upperBound.setBook(static_cast<char>(nt.getBookMax()));
+        m_upperBound->setBook(static_cast<char>(nt.getBookMax()));
     } else {
-        m_upperBound.setBook(static_cast<char>(otBooks));
+        m_upperBound->setBook(static_cast<char>(otBooks));
     }
-    m_upperBound.setChapter(m_upperBound.getChapterMax());
-    m_upperBound.setVerse(m_upperBound.getVerseMax());
+    m_upperBound->setChapter(m_upperBound->getChapterMax());
+    m_upperBound->setVerse(m_upperBound->getVerseMax());
 }
 
 const CSwordVerseKey& CSwordBibleModuleInfo::lowerBound() {
     initBounds();
-    return m_lowerBound;
+    return *m_lowerBound;
 }
 
 const CSwordVerseKey& CSwordBibleModuleInfo::upperBound() {
     initBounds();
-    return m_upperBound;
+    return *m_upperBound;
 }
 
 QStringList* CSwordBibleModuleInfo::books() {

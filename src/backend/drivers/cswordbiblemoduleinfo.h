@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 /// A work keyed by verse: testaments, bounds, books, chapter and verse counts.
 class CSwordBibleModuleInfo : public CSwordModuleInfo {
     Q_OBJECT
@@ -37,8 +39,9 @@ protected:
 private:
     void initBounds();
 
-    CSwordVerseKey m_lowerBound;
-    CSwordVerseKey m_upperBound;
+    // Made with the bounds: a verse key is costly to make for every work.
+    std::unique_ptr<CSwordVerseKey> m_lowerBound;
+    std::unique_ptr<CSwordVerseKey> m_upperBound;
     QStringList* m_bookList;
     QString m_cachedLocale;
     short m_hasOT;

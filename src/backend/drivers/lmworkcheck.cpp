@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <swmodule.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,15 +186,17 @@ QByteArray LmWorkCheck::stamp(const QByteArray& driver, const QByteArray& folder
     if (!checked(driver))
         return QByteArray();
     static const char* const tree[] = {".idx", ".dat", ".bdt", nullptr};
-    static const char* const lexicon[] = {".idx", ".dat", ".zdx", ".zdt", nullptr};
+    static const char* const rawLexicon[] = {".idx", ".dat", nullptr};
+    static const char* const zLexicon[] = {".idx", ".dat", ".zdx", ".zdt", nullptr};
     static const char* const rawVerses[] = {"ot", "ot.vss", "nt", "nt.vss", nullptr};
     static const char* const zVerses[] = {"ot.bzs", "ot.bzv", "ot.bzz", "nt.bzs", "nt.bzv", "nt.bzz", nullptr};
     const bool zVerse = driver.startsWith('z') && driver != "zld";
     const char* const* files = driver == "rawgenbook" ? tree
-                               : driver.endsWith("ld") || driver.endsWith("ld4") ? lexicon
+                               : driver == "zld"     ? zLexicon
+                               : driver.startsWith("rawld") ? rawLexicon
                                : zVerse ? zVerses
                                         : rawVerses;
-    const bool stemmed = files == tree || files == lexicon;
+    const bool stemmed = files == tree || files == rawLexicon || files == zLexicon;
 
     // The names first: the same folder and stem give the same list.
     QByteArray key;
@@ -201,16 +205,16 @@ QByteArray LmWorkCheck::stamp(const QByteArray& driver, const QByteArray& folder
     key += '\0';
     key += stem;
     key += '\0';
-    QByteArray path = folder;
-    if (stemmed)
-        path += stem;
-    const int base = path.size();
+    // Each file by its name in the folder, which is looked up once.
+    const int dir = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray name = stemmed ? stem : QByteArray();
+    const int base = name.size();
     for (int i = 0; files[i]; ++i) {
-        path.truncate(base);
-        path += files[i];
+        name.truncate(base);
+        name += files[i];
         struct stat st;
         qint64 fields[5] = {-2, -2, -2, -2, -2};
-        if (::stat(path.constData(), &st) == 0) {
+        if (dir >= 0 && ::fstatat(dir, name.constData(), &st, 0) == 0) {
             fields[0] = S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
             fields[1] = qint64(st.st_mtim.tv_sec);
             fields[2] = qint64(st.st_mtim.tv_nsec);
@@ -221,6 +225,8 @@ QByteArray LmWorkCheck::stamp(const QByteArray& driver, const QByteArray& folder
         if (verseIndexes && zVerse && (i == 1 || i == 4))
             verseIndexes[i == 1 ? 0 : 1] = fields[0];
     }
+    if (dir >= 0)
+        ::close(dir);
     return key;
 }
 

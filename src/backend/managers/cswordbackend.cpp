@@ -375,13 +375,17 @@ signed char CSwordBackend::reloadModules(SetupChangedReason reason) {
 void CSwordBackend::augmentModules(const char* path, bool multiMod) {
     if (!path)
         return;
-    const auto canonical = [](const char* folder) {
-        const QString text = QFile::decodeName(folder);
-        const QString real = QFileInfo(text).canonicalFilePath();
-        return real.isEmpty() ? QDir::cleanPath(text) : real;
+    // A folder by its device and inode, so that a link to a folder or
+    // another spelling of it is the same folder; by its cleaned name where
+    // it does not exist.
+    const auto identity = [](const char* folder) -> QString {
+        struct stat st;
+        if (::stat(folder, &st) == 0)
+            return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+        return QLatin1Char('/') + QDir::cleanPath(QFile::decodeName(folder));
     };
-    const QString folder = canonical(path);
-    if ((prefixPath && folder == canonical(prefixPath)) || m_augmentedFolders.contains(folder))
+    const QString folder = identity(path);
+    if ((prefixPath && folder == identity(prefixPath)) || m_augmentedFolders.contains(folder))
         return;
     m_augmentedFolders.insert(folder);
     sword::SWMgr::augmentModules(path, multiMod);

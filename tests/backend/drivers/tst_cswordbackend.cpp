@@ -347,7 +347,9 @@ void TestCSwordBackend::homeFolderAsDataPathIsReadOnce() {
                    .arg(testkit::fixtureLibrary())
                    .toUtf8());
     conf.close();
-    for (const QString& dataPath : {sword + "/", sword + "/./", home + "/../dataPathHome/.sword"}) {
+    QFile::remove(home + "/link");
+    QVERIFY(QFile::link(sword, home + "/link"));
+    for (const QString& dataPath : {sword + "/", sword + "/./", home + "/../dataPathHome/.sword", home + "/link"}) {
         QFile main(sword + "/sword.conf");
         QVERIFY(main.open(QIODevice::WriteOnly | QIODevice::Truncate));
         main.write("[Install]\nDataPath=" + QFile::encodeName(dataPath) + "\n");
