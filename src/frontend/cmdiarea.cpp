@@ -30,10 +30,12 @@ QMdiSubWindow* CMDIArea::addSubWindow(QWidget* widget, Qt::WindowFlags windowFla
     QMdiSubWindow* const subWindow = QMdiArea::addSubWindow(widget, windowFlags);
     subWindow->installEventFilter(this);
     fixSystemMenu(subWindow);
-    enableWindowMinMaxFlags(true);
+    // The arranging modes take the minimise and maximise buttons away again:
+    // set the flags once, as they end up.
+    const bool manual = m_mdiArrangementMode == ArrangementModeManual;
+    enableWindowMinMaxFlags(manual);
 
-    if (m_mdiArrangementMode != ArrangementModeManual) {
-        enableWindowMinMaxFlags(false);
+    if (!manual) {
         triggerWindowUpdate();
         return subWindow;
     }
