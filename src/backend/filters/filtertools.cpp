@@ -195,7 +195,8 @@ bool isLoadingStyle(const char* value) {
 } // namespace
 
 bool isScriptAddress(const char* value) {
-    if (!value)
+    // Every such address has a colon, written out or as a reference.
+    if (!value || (!strchr(value, ':') && !strchr(value, '&')))
         return false;
     // Blanks and control characters dropped and letter case ignored, as
     // browsers do when they read addresses.

@@ -32,6 +32,8 @@ QString afterColon(const QString& value) {
 }
 
 QString lemmaValue(const QString& lemma) {
+    if (!lemma.contains(QLatin1Char('|')) && !lemma.contains(QLatin1Char(' ')))
+        return afterColon(lemma);
     QStringList out;
     for (const QString& part : valueParts(lemma))
         out << afterColon(part);
