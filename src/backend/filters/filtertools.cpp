@@ -195,7 +195,8 @@ bool isLoadingStyle(const char* value) {
 } // namespace
 
 bool isScriptAddress(const char* value) {
-    if (!value)
+    // Every such address has a colon, written out or as a reference.
+    if (!value || (!strchr(value, ':') && !strchr(value, '&')))
         return false;
     // Blanks and control characters dropped and letter case ignored, as
     // browsers do when they read addresses.
@@ -374,16 +375,20 @@ bool passToBase(sword::SWBuf& buf, const char* token, TagCloser& closer, bool ca
     sword::SWBuf safe;
     if (!sanitizeTag(token, safe))
         return handledHere;
-    sword::XMLTag tag(safe.c_str());
-    const QByteArray name = caseless ? QByteArray(tag.getName()).toLower() : QByteArray(tag.getName());
-    const std::string element = name.constData();
-    if (tag.isEndTag()) {
+    // The clean tag is "/name" or "name attributes", with a closing "/" when empty.
+    const char* text = safe.c_str();
+    const bool endTag = *text == '/';
+    const char* nameStart = endTag ? text + 1 : text;
+    const std::string tagName(nameStart, strcspn(nameStart, " /"));
+    const std::string element = caseless ? QByteArray(tagName.c_str()).toLower().constData() : tagName;
+    if (endTag) {
         buf += closer.close(element, baseEnd);
         return handledHere;
     }
-    const bool handled = base(buf, safe.c_str());
-    if (!tag.isEmpty() && !TagCloser::isVoid(tag.getName()))
-        closer.openBase(element, "/" + std::string(tag.getName()));
+    const bool handled = base(buf, text);
+    const bool empty = safe.length() && safe[safe.length() - 1] == '/';
+    if (!empty && !TagCloser::isVoid(tagName.c_str()))
+        closer.openBase(element, "/" + tagName);
     return handled;
 }
 

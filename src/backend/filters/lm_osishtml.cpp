@@ -32,6 +32,8 @@ QString afterColon(const QString& value) {
 }
 
 QString lemmaValue(const QString& lemma) {
+    if (!lemma.contains(QLatin1Char('|')) && !lemma.contains(QLatin1Char(' ')))
+        return afterColon(lemma);
     QStringList out;
     for (const QString& part : valueParts(lemma))
         out << afterColon(part);
@@ -161,22 +163,22 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
             buf += u->closer.close(element);
         } else if (start) {
             SWBuf span = "<span";
-            if (hasAttribute(tag, "xlit"))
-                addAttribute(span, "xlit", afterColon(utf8(tag.getAttribute("xlit"))));
-            if (hasAttribute(tag, "gloss"))
-                addAttribute(span, "gloss", afterColon(utf8(tag.getAttribute("gloss"))));
-            if (hasAttribute(tag, "lemma")) {
-                const QString lemma = lemmaValue(utf8(tag.getAttribute("lemma")));
+            if (const char* xlit = tag.getAttribute("xlit"))
+                addAttribute(span, "xlit", afterColon(utf8(xlit)));
+            if (const char* gloss = tag.getAttribute("gloss"))
+                addAttribute(span, "gloss", afterColon(utf8(gloss)));
+            if (const char* lemmaText = tag.getAttribute("lemma")) {
+                const QString lemma = lemmaValue(utf8(lemmaText));
                 if (!lemma.isEmpty())
                     addAttribute(span, "lemma", lemma);
             }
-            if (hasAttribute(tag, "morph")) {
-                const QString morph = morphValue(utf8(tag.getAttribute("morph")));
+            if (const char* morphText = tag.getAttribute("morph")) {
+                const QString morph = morphValue(utf8(morphText));
                 if (!morph.isEmpty())
                     addAttribute(span, "morph", morph);
             }
-            if (hasAttribute(tag, "POS"))
-                addAttribute(span, "pos", afterColon(utf8(tag.getAttribute("POS"))));
+            if (const char* pos = tag.getAttribute("POS"))
+                addAttribute(span, "pos", afterColon(utf8(pos)));
             span += '>';
             buf += span;
             u->closer.open(element, "</span>");

@@ -85,8 +85,10 @@ QString htmlEscaped(const QString& text) {
 QString CSwordKey::renderedText(TextRenderType mode) {
     Q_ASSERT(m_module);
     sword::SWModule* mod = m_module->module();
-    if (sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(mod->getKey()))
-        vk->setIntros(true);
+    if (sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(mod->getKey())) {
+        if (!vk->isIntros())
+            vk->setIntros(true);
+    }
 
     const bool lexicon = m_module->type() == CSwordModuleInfo::Lexicon;
     const QByteArray wanted = lexicon ? QByteArray(rawKey()) : QByteArray();

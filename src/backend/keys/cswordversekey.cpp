@@ -2,7 +2,11 @@
 
 #include <QHash>
 
+#include <rawtext.h>
 #include <swmodule.h>
+#include <ztext.h>
+
+#include <typeinfo>
 
 #include "backend/drivers/cswordbiblemoduleinfo.h"
 
@@ -111,16 +115,37 @@ const char* CSwordVerseKey::rawKey() const {
     return m_rawText.constData();
 }
 
+namespace {
+QByteArray osisText(const sword::VerseKey& key) {
+    return QByteArray(key.getOSISBookName()) + ' ' + QByteArray::number(key.getChapter()) + ':'
+           + QByteArray::number(key.getVerse());
+}
+} // namespace
+
 QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
     const int testament = key.getTestament();
     const int book = key.getBook();
     if (testament < 1 || book < 1)
         return QByteArray(key.getText()); // headings of the work and testaments
     // Whether a book name parses back depends on the locale and the
-    // versification only; each book is probed once.
+    // versification only; each book is probed once, and the last answer is
+    // kept at hand for the verses of the same book.
+    struct LastBook {
+        QByteArray locale;
+        QByteArray system;
+        int testament = 0;
+        int book = 0;
+        bool parses = false;
+    };
+    thread_local LastBook last;
+    const char* locale = key.getLocale();
+    const char* system = key.getVersificationSystem();
+    if (last.testament == testament && last.book == book && last.locale == locale && last.system == system)
+        return last.parses ? QByteArray(key.getText()) : osisText(key);
+
     static QHash<QByteArray, bool> parses;
-    const QByteArray id = QByteArray(key.getLocale()) + '\n' + key.getVersificationSystem() + '\n'
-                          + QByteArray::number(testament) + '/' + QByteArray::number(book);
+    const QByteArray id = QByteArray(locale) + '\n' + system + '\n' + QByteArray::number(testament) + '/'
+                          + QByteArray::number(book);
     auto it = parses.constFind(id);
     if (it == parses.constEnd()) {
         sword::VerseKey probe;
@@ -136,10 +161,14 @@ QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
         const bool ok = !back.popError() && back.getTestament() == testament && back.getBook() == book;
         it = parses.insert(id, ok);
     }
+    last.locale = locale;
+    last.system = system;
+    last.testament = testament;
+    last.book = book;
+    last.parses = *it;
     if (*it)
         return QByteArray(key.getText());
-    return QByteArray(key.getOSISBookName()) + ' ' + QByteArray::number(key.getChapter()) + ':'
-           + QByteArray::number(key.getVerse());
+    return osisText(key);
 }
 
 QByteArray CSwordVerseKey::parseableRangeText(const sword::VerseKey& range) {
@@ -222,10 +251,91 @@ bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward)
 }
 } // namespace
 
+namespace {
+/// Whether entryPlace can read where the work's entries lie.
+bool placesEntries(const sword::SWModule* mod) {
+    const std::type_info& type = typeid(*mod);
+    return type == typeid(sword::zText) || type == typeid(sword::RawText);
+}
+
+/// The offset and size of the entry at an index of a testament, the two
+/// values the work's own stepping compares.
+void entryPlace(const sword::SWModule* mod, int testament, long index, long* start, unsigned long* size) {
+    unsigned short entrySize = 0;
+    if (typeid(*mod) == typeid(sword::zText)) {
+        unsigned long block = 0;
+        static_cast<const sword::zText*>(mod)->findOffset(static_cast<char>(testament), index, start, &entrySize,
+                                                           &block);
+    } else {
+        static_cast<const sword::RawText*>(mod)->findOffset(static_cast<char>(testament), index, start,
+                                                             &entrySize);
+    }
+    *size = entrySize;
+}
+} // namespace
+
+/**
+ * Steps the work's key one entry on from this key as stepModule does, but
+ * reads the place of each entry once: the place of the entry stepped to is
+ * kept for the next step. -1 for works read otherwise, else whether it moved.
+ */
+int CSwordVerseKey::stepEntryForward(sword::SWModule* mod) {
+    sword::VerseKey* mk = dynamic_cast<sword::VerseKey*>(mod->getKey());
+    if (!mk || !placesEntries(mod))
+        return -1;
+    const bool oldIntros = mk->isIntros();
+    mk->setIntros(true);
+    mk->positionFrom(*this);
+    mod->popError();
+
+    long lastStart = 0;
+    unsigned long lastSize = 0;
+    if (m_placeModule == mod && m_placeTestament == mk->getTestament()
+        && m_placeIndex == mk->getTestamentIndex()) {
+        lastStart = m_placeStart;
+        lastSize = m_placeSize;
+    } else {
+        entryPlace(mod, mk->getTestament(), mk->getTestamentIndex(), &lastStart, &lastSize);
+    }
+    bool failed = false;
+    for (;;) {
+        mk->increment(1);
+        if (mk->popError()) {
+            failed = true;
+            break;
+        }
+        long start = 0;
+        unsigned long size = 0;
+        entryPlace(mod, mk->getTestament(), mk->getTestamentIndex(), &start, &size);
+        // Linked verses share one entry; empty ones have none.
+        const bool entry = (start != lastStart || size != lastSize) && size;
+        lastStart = start;
+        lastSize = size;
+        // A key without introductions cannot stand on the headings (verse 0).
+        if (entry && (isIntros() || mk->getVerse() != 0))
+            break;
+    }
+    const long landed = mk->getIndex();
+    // Turning introductions off again moves a key off a heading.
+    mk->setIntros(oldIntros);
+    if (failed) {
+        m_placeModule = nullptr;
+        mk->positionFrom(*this);
+        return 0;
+    }
+    m_placeModule = mk->getIndex() == landed ? mod : nullptr;
+    m_placeTestament = mk->getTestament();
+    m_placeIndex = mk->getTestamentIndex();
+    m_placeStart = lastStart;
+    m_placeSize = lastSize;
+    return 1;
+}
+
 bool CSwordVerseKey::stepVerse(bool forward) {
     if (m_module && m_module->module()) {
         sword::SWModule* mod = m_module->module();
-        if (!stepModule(mod, *this, forward))
+        const int stepped = forward ? stepEntryForward(mod) : -1;
+        if (stepped == 0 || (stepped < 0 && !stepModule(mod, *this, forward)))
             return false;
         positionFrom(*mod->getKey());
     } else {

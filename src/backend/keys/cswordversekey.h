@@ -7,6 +7,10 @@
 
 #include <versekey.h>
 
+namespace sword {
+class SWModule;
+}
+
 /// A verse reference in a Bible or commentary. Moves are clamped into the
 /// work's bounds; every change is announced through signaler().
 class CSwordVerseKey : public CSwordKey, public sword::VerseKey {
@@ -48,10 +52,18 @@ private:
     void clampInto(bool* result);
     /// One entry of the work on or back; false past either end.
     bool stepVerse(bool forward);
+    int stepEntryForward(sword::SWModule* mod);
     /// Clamps into the work's bounds and announces the change.
     bool endMove(bool result);
 
     mutable QByteArray m_rawText;
+    // Where the entry the key stands on lies in its work's files, kept from
+    // the last step so that the next one need not read it again.
+    const sword::SWModule* m_placeModule = nullptr;
+    int m_placeTestament = 0;
+    long m_placeIndex = -1;
+    long m_placeStart = 0;
+    unsigned long m_placeSize = 0;
 };
 
 #endif

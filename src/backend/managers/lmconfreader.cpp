@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -120,7 +122,9 @@ bool LmConfReader::parse(const char* data, std::size_t size, sword::SectionMap& 
                     if (equals[1])
                         value = strip(equals + 1);
                 }
-                section->insert(sword::ConfigEntMap::value_type(sword::SWBuf(text), sword::SWBuf(value)));
+                // Made in place; after the entries of the same key, as insert() puts them.
+                section->emplace(std::piecewise_construct, std::forward_as_tuple(text),
+                                 std::forward_as_tuple(value));
             }
         }
         got = nextLine(data, size, pos, line);

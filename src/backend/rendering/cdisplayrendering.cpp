@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDebug>
+#include <QStringBuilder>
 
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
@@ -73,9 +74,8 @@ QString CDisplayRendering::entryLink(const KeyTreeItem& item, CSwordModuleInfo* 
                                       module->name(), item.key(),
                                       ReferenceManager::typeFromModule(module->type()))
                                 : QString();
-    return QStringLiteral("<a name=\"") + anchor.toHtmlEscaped() + QStringLiteral("\" href=\"")
-           + href.toHtmlEscaped() + QStringLiteral("\">") + linkText.toHtmlEscaped()
-           + QStringLiteral("</a>\n");
+    return QLatin1String("<a name=\"") % anchor.toHtmlEscaped() % QLatin1String("\" href=\"")
+           % href.toHtmlEscaped() % QLatin1String("\">") % linkText.toHtmlEscaped() % QLatin1String("</a>\n");
 }
 
 QString CDisplayRendering::finishText(const QString& text, const KeyTree& tree) {

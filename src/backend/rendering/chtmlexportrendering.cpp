@@ -70,6 +70,7 @@ CHTMLExportRendering::CHTMLExportRendering(const Settings& settings,
     : m_displayOptions(displayOptions), m_filterOptions(filterOptions), m_settings(settings) {}
 
 void CHTMLExportRendering::initRendering() {
+    m_attributesOf = nullptr;
     if (CSwordBackend* backend = CPointers::backend())
         backend->setFilterOptions(m_filterOptions);
 }
@@ -104,8 +105,10 @@ QString CHTMLExportRendering::renderEntry(const KeyTreeItem& item, CSwordKey* k)
     if (!key)
         return QStringLiteral("");
 
-    if (auto* vk = dynamic_cast<sword::VerseKey*>(key))
-        vk->setIntros(true);
+    if (auto* vk = dynamic_cast<sword::VerseKey*>(key)) {
+        if (!vk->isIntros())
+            vk->setIntros(true);
+    }
 
     const bool table = modules.count() > 1;
     QString renderedText = table ? QStringLiteral("\n\t\t<tr>\n") : QStringLiteral("\n");
@@ -121,9 +124,13 @@ QString CHTMLExportRendering::renderEntry(const KeyTreeItem& item, CSwordKey* k)
             key->key(item.key());
         }
 
-        const QString code = languageCode(module);
-        const QString langAttr = QStringLiteral("xml:lang=\"%1\" lang=\"%1\"").arg(code.toHtmlEscaped());
-        const QString direction = directionOf(module);
+        if (module != m_attributesOf) {
+            m_langAttr = QStringLiteral("xml:lang=\"%1\" lang=\"%1\"").arg(languageCode(module).toHtmlEscaped());
+            m_direction = directionOf(module);
+            m_attributesOf = module;
+        }
+        const QString langAttr = m_langAttr;
+        const QString direction = m_direction;
 
         const QString entryText = key->renderedText();
 

@@ -31,6 +31,12 @@ protected:
     Settings m_settings;
     /** While entryLink runs: the key standing on the entry in the entry's work. */
     CSwordKey* m_entryKey = nullptr;
+
+private:
+    /** The language attributes and direction of the work last rendered. */
+    const CSwordModuleInfo* m_attributesOf = nullptr;
+    QString m_langAttr;
+    QString m_direction;
 };
 
 } // namespace Rendering

@@ -60,6 +60,7 @@ private slots:
     void bibleAnswers();
     void verseMoves_data();
     void verseMoves();
+    void verseWalkVisitsEachEntryOnce();
     void verseKeySetting();
     void strippedTextEqualsLibrary_data();
     void strippedTextEqualsLibrary();
@@ -252,6 +253,40 @@ void TestCSwordKeys::verseMoves() {
     QCOMPARE(forward ? key.next(type) : key.previous(type), result);
     QCOMPARE(key.key(), end);
     QCOMPARE(spy.count(), signalCount);
+}
+
+void TestCSwordKeys::verseWalkVisitsEachEntryOnce() {
+    // Each step reads where the next entry lies once and keeps it for the
+    // following step; a key moved in between must not use what was kept.
+    CSwordModuleInfo* kjv = work("engKJV2006eb");
+    QVERIFY(kjv);
+    CSwordVerseKey walk(kjv);
+    QCOMPARE(walk.key(), QString("Genesis 1:1"));
+    int verses = 1;
+    long last = walk.getIndex();
+    while (walk.next(CSwordVerseKey::UseVerse)) {
+        QVERIFY2(walk.getIndex() > last, qPrintable(walk.key()));
+        last = walk.getIndex();
+        ++verses;
+    }
+    QCOMPARE(verses, 31102);
+    QCOMPARE(walk.key(), QString("Revelation of John 22:21"));
+
+    CSwordVerseKey jumper(work("LmNT"));
+    QVERIFY(jumper.next(CSwordVerseKey::UseVerse));
+    QCOMPARE(jumper.key(), QString("John 3:16"));
+    QVERIFY(jumper.key("Matthew 1:1"));
+    QVERIFY(jumper.next(CSwordVerseKey::UseVerse));
+    QCOMPARE(jumper.key(), QString("John 3:16"));
+    // The same place in another work is read again.
+    CSwordVerseKey other(kjv);
+    QVERIFY(other.key("Matthew 1:1"));
+    QVERIFY(other.next(CSwordVerseKey::UseVerse));
+    QCOMPARE(other.key(), QString("Matthew 1:2"));
+    other.module(work("LmNT"));
+    QVERIFY(other.key("Matthew 1:1"));
+    QVERIFY(other.next(CSwordVerseKey::UseVerse));
+    QCOMPARE(other.key(), QString("John 3:16"));
 }
 
 void TestCSwordKeys::verseKeySetting() {
