@@ -27,12 +27,17 @@ CMDIArea::CMDIArea(Lumora* parent)
 }
 
 QMdiSubWindow* CMDIArea::addSubWindow(QWidget* widget, Qt::WindowFlags windowFlags) {
-    QMdiSubWindow* const subWindow = QMdiArea::addSubWindow(widget, windowFlags);
+    const bool manual = m_mdiArrangementMode == ArrangementModeManual;
+    // The arranging modes take the minimise and maximise buttons away: a new
+    // window without flags of its own starts with the standard frame less
+    // those, so its title bar is laid out once.
+    const Qt::WindowFlags standardFrame =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow* const subWindow = QMdiArea::addSubWindow(
+        widget, (windowFlags == Qt::WindowFlags() && !manual) ? standardFrame : windowFlags);
     subWindow->installEventFilter(this);
     fixSystemMenu(subWindow);
-    // The arranging modes take the minimise and maximise buttons away again:
-    // set the flags once, as they end up.
-    const bool manual = m_mdiArrangementMode == ArrangementModeManual;
+    // Set once, as the arrangement mode leaves them.
     enableWindowMinMaxFlags(manual);
 
     if (!manual) {
