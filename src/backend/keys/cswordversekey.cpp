@@ -6,6 +6,7 @@
 #include <swmodule.h>
 #include <ztext.h>
 
+#include <cstring>
 #include <typeinfo>
 
 #include "backend/drivers/cswordbiblemoduleinfo.h"
@@ -252,6 +253,18 @@ bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward)
 } // namespace
 
 namespace {
+/// Puts target on the verse of from. Positioning checks the bounds, which
+/// the library works out anew each time; a key without bounds of its own
+/// that stands there already only has its error cleared.
+void placeOn(sword::VerseKey& target, const sword::VerseKey& from) {
+    if (!target.isBoundSet() && target.getIndex() == from.getIndex() && target.getSuffix() == from.getSuffix()
+        && !strcmp(target.getVersificationSystem(), from.getVersificationSystem())) {
+        target.popError();
+        return;
+    }
+    target.positionFrom(from);
+}
+
 /// Whether entryPlace can read where the work's entries lie.
 bool placesEntries(const sword::SWModule* mod) {
     const std::type_info& type = typeid(*mod);
@@ -284,8 +297,9 @@ int CSwordVerseKey::stepEntryForward(sword::SWModule* mod) {
     if (!mk || !placesEntries(mod))
         return -1;
     const bool oldIntros = mk->isIntros();
-    mk->setIntros(true);
-    mk->positionFrom(*this);
+    if (!oldIntros)
+        mk->setIntros(true);
+    placeOn(*mk, *this);
     mod->popError();
 
     long lastStart = 0;
@@ -317,7 +331,8 @@ int CSwordVerseKey::stepEntryForward(sword::SWModule* mod) {
     }
     const long landed = mk->getIndex();
     // Turning introductions off again moves a key off a heading.
-    mk->setIntros(oldIntros);
+    if (!oldIntros)
+        mk->setIntros(false);
     if (failed) {
         m_placeModule = nullptr;
         mk->positionFrom(*this);
@@ -354,8 +369,8 @@ bool CSwordVerseKey::endMove(bool result) {
 }
 
 void CSwordVerseKey::positionModuleKey(sword::SWKey* moduleKey) const {
-    if (dynamic_cast<sword::VerseKey*>(moduleKey))
-        moduleKey->positionFrom(*this);
+    if (auto* verseKey = dynamic_cast<sword::VerseKey*>(moduleKey))
+        placeOn(*verseKey, *this);
     else
         CSwordKey::positionModuleKey(moduleKey);
 }
