@@ -1,5 +1,7 @@
 #include "backend/filters/lm_osishtml.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -71,6 +73,13 @@ void addAttribute(SWBuf& tag, const char* name, const QString& value) {
     tag += '"';
 }
 
+/// A tag's name, compared by its text without copying it.
+struct TagName {
+    const char* text;
+    bool operator==(const char* other) const { return !strcmp(text, other); }
+    const char* c_str() const { return text; }
+};
+
 struct Simple {
     const char* element;
     const char* open;
@@ -126,7 +135,7 @@ bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilt
     const char* token = restoreTag(rawToken, restored);
     auto* u = static_cast<LM_UserData*>(userData);
     XMLTag tag(token);
-    const SWBuf name = tag.getName();
+    const TagName name{tag.getName() ? tag.getName() : ""};
     const bool end = tag.isEndTag();
     const bool empty = tag.isEmpty();
     const bool start = !end && !empty;
