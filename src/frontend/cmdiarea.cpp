@@ -103,7 +103,9 @@ void CMDIArea::enableWindowMinMaxFlags(bool enable) {
             flags |= buttons;
         else
             flags &= ~buttons;
-        w->setWindowFlags(flags);
+        // Setting equal flags lays the title bar out anew all the same.
+        if (flags != w->windowFlags())
+            w->setWindowFlags(flags);
     }
 }
 
