@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 #include <rawtext.h>
 #include <swmodule.h>
 #include <ztext.h>
@@ -222,7 +224,8 @@ void CSwordVerseKey::clampInto(bool* result) {
 namespace {
 /// Steps the work's library module one entry from the key, visiting linked
 /// entries once and with introductions on. False past either end.
-bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward) {
+bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward,
+                std::unique_ptr<sword::VerseKey>* landed) {
     const bool oldSkip = mod->isSkipConsecutiveLinks();
     mod->setSkipConsecutiveLinks(true);
     sword::VerseKey* mk = dynamic_cast<sword::VerseKey*>(mod->getKey());
@@ -241,6 +244,10 @@ bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward)
             mod->decrement();
         failed = mod->popError() != 0;
     } while (!failed && mk && !from.isIntros() && mk->getVerse() == 0);
+    // Taken before the work's key gets its own setting back: without
+    // introductions it would leave a heading for the verse before it.
+    if (mk && !failed)
+        landed->reset(static_cast<sword::VerseKey*>(mk->clone()));
     if (mk)
         mk->setIntros(oldIntros);
     mod->setSkipConsecutiveLinks(oldSkip);
@@ -292,7 +299,7 @@ void entryPlace(const sword::SWModule* mod, int testament, long index, long* sta
  * reads the place of each entry once: the place of the entry stepped to is
  * kept for the next step. -1 for works read otherwise, else whether it moved.
  */
-int CSwordVerseKey::stepEntryForward(sword::SWModule* mod) {
+int CSwordVerseKey::stepEntryForward(sword::SWModule* mod, std::unique_ptr<sword::VerseKey>* landedKey) {
     sword::VerseKey* mk = dynamic_cast<sword::VerseKey*>(mod->getKey());
     if (!mk || !placesEntries(mod))
         return -1;
@@ -330,6 +337,8 @@ int CSwordVerseKey::stepEntryForward(sword::SWModule* mod) {
             break;
     }
     const long landed = mk->getIndex();
+    if (!failed)
+        landedKey->reset(static_cast<sword::VerseKey*>(mk->clone()));
     // Turning introductions off again moves a key off a heading.
     if (!oldIntros)
         mk->setIntros(false);
@@ -349,10 +358,16 @@ int CSwordVerseKey::stepEntryForward(sword::SWModule* mod) {
 bool CSwordVerseKey::stepVerse(bool forward) {
     if (m_module && m_module->module()) {
         sword::SWModule* mod = m_module->module();
-        const int stepped = forward ? stepEntryForward(mod) : -1;
-        if (stepped == 0 || (stepped < 0 && !stepModule(mod, *this, forward)))
+        std::unique_ptr<sword::VerseKey> landed;
+        const int stepped = forward ? stepEntryForward(mod, &landed) : -1;
+        if (stepped == 0 || (stepped < 0 && !stepModule(mod, *this, forward, &landed)))
             return false;
-        positionFrom(*mod->getKey());
+        // Where the step landed, which may be a heading the work's own key
+        // cannot stand on.
+        if (landed)
+            positionFrom(*landed);
+        else
+            positionFrom(*mod->getKey());
     } else {
         setVerse(getVerse() + (forward ? 1 : -1));
     }

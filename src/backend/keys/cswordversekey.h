@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 #include <versekey.h>
 
 namespace sword {
@@ -52,7 +54,7 @@ private:
     void clampInto(bool* result);
     /// One entry of the work on or back; false past either end.
     bool stepVerse(bool forward);
-    int stepEntryForward(sword::SWModule* mod);
+    int stepEntryForward(sword::SWModule* mod, std::unique_ptr<sword::VerseKey>* landed);
     /// Clamps into the work's bounds and announces the change.
     bool endMove(bool result);
 

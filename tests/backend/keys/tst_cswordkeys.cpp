@@ -61,6 +61,8 @@ private slots:
     void verseMoves_data();
     void verseMoves();
     void verseWalkVisitsEachEntryOnce();
+    void verseWalkOverHeadings_data();
+    void verseWalkOverHeadings();
     void verseKeySetting();
     void strippedTextEqualsLibrary_data();
     void strippedTextEqualsLibrary();
@@ -287,6 +289,58 @@ void TestCSwordKeys::verseWalkVisitsEachEntryOnce() {
     QVERIFY(other.key("Matthew 1:1"));
     QVERIFY(other.next(CSwordVerseKey::UseVerse));
     QCOMPARE(other.key(), QString("John 3:16"));
+}
+
+void TestCSwordKeys::verseWalkOverHeadings_data() {
+    QTest::addColumn<QString>("name");
+    // Compressed Bibles step by their own reading of the index, the
+    // commentary through the library module.
+    for (const char* name : {"engKJV2006eb", "engWEB2015eb", "MHCC"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestCSwordKeys::verseWalkOverHeadings() {
+    // A key with introductions walks over chapter and book ends the same
+    // whether or not the work's own key has introductions on; before, a step
+    // from a chapter's last verse came back to it when they were off, and a
+    // walk never ended.
+    QFETCH(QString, name);
+    CSwordModuleInfo* w = work(name.toUtf8().constData());
+    if (!w)
+        QSKIP("the Debian work is not installed");
+    auto* workKey = dynamic_cast<sword::VerseKey*>(w->module()->getKey());
+    QVERIFY(workKey);
+    const bool before = workKey->isIntros();
+    CSwordVerseKey luke(w), john(w);
+    luke.setIntros(true);
+    john.setIntros(true);
+    luke.key(QStringLiteral("Luke 24:50"));
+    john.key(QStringLiteral("John 2:3"));
+    auto walk = [&](bool workIntros, bool forward) {
+        workKey->setIntros(workIntros);
+        CSwordVerseKey key(w);
+        key.setIntros(true);
+        key.key((forward ? luke : john).key());
+        const long end = (forward ? john : luke).getIndex();
+        QStringList seen{key.key()};
+        long last = key.getIndex();
+        for (int i = 0; i < 200 && (forward ? last < end : last > end); ++i) {
+            if (!(forward ? key.next(CSwordVerseKey::UseVerse) : key.previous(CSwordVerseKey::UseVerse)))
+                break;
+            if (forward ? key.getIndex() <= last : key.getIndex() >= last)
+                return QStringList{QStringLiteral("stuck after ") + seen.last()};
+            last = key.getIndex();
+            seen << key.key();
+        }
+        return seen;
+    };
+    for (bool forward : {true, false}) {
+        const QStringList on = walk(true, forward);
+        const QStringList off = walk(false, forward);
+        QCOMPARE(off, on);
+        QVERIFY2(on.filter(QRegularExpression("^John 1:")).size() > 0, qPrintable(on.join(", ")));
+    }
+    workKey->setIntros(before);
 }
 
 void TestCSwordKeys::verseKeySetting() {
