@@ -105,6 +105,7 @@ CSwordKey* CSwordVerseKey::copy() const {
 CSwordModuleInfo* CSwordVerseKey::module(CSwordModuleInfo* newModule) {
     if (CSwordBibleModuleInfo* bible = asBible(newModule)) {
         m_module = newModule;
+        m_placeModule = nullptr; // a new library module may reuse the old one's address
         if (_compare(bible->lowerBound()) < 0)
             positionFrom(bible->lowerBound());
         else if (_compare(bible->upperBound()) > 0)
