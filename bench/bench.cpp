@@ -21,6 +21,7 @@
 #include <localemgr.h>
 #include <swmgr.h>
 
+#include "backend/config/clmconfig.h"
 #include "backend/managers/cswordbackend.h"
 #include "benchfigures.h"
 #include "util/cpointers.h"
@@ -100,8 +101,10 @@ int main(int argc, char* argv[]) {
         return bench::bareWindow(argc, argv);
     // The window figures need widgets; they run without a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Made before the application, so that it is removed after everything
+    // the application writes into it on the way out.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     QApplication app(argc, argv);
-    QTemporaryDir home;
     if (!home.isValid())
         return 1;
     const QString fixtures = bench::fixtureLibrary();
@@ -150,5 +153,7 @@ int main(int argc, char* argv[]) {
     }
 
     CPointers::deleteBackend();
+    // Settings written now go with the home folder, not after it.
+    CLMConfig::syncConfig();
     return 0;
 }
