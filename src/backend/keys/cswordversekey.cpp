@@ -247,7 +247,7 @@ bool stepModule(sword::SWModule* mod, const sword::VerseKey& from, bool forward,
     } while (!failed && mk && !from.isIntros() && mk->getVerse() == 0);
     // Taken before the work's key gets its own setting back: without
     // introductions it would leave a heading for the verse before it.
-    if (mk && !failed)
+    if (mk && !failed && !oldIntros && mk->getVerse() == 0)
         landed->reset(static_cast<sword::VerseKey*>(mk->clone()));
     if (mk)
         mk->setIntros(oldIntros);
@@ -338,7 +338,7 @@ int CSwordVerseKey::stepEntryForward(sword::SWModule* mod, std::unique_ptr<sword
             break;
     }
     const long landed = mk->getIndex();
-    if (!failed)
+    if (!failed && !oldIntros && mk->getVerse() == 0)
         landedKey->reset(static_cast<sword::VerseKey*>(mk->clone()));
     // Turning introductions off again moves a key off a heading.
     if (!oldIntros)
@@ -363,8 +363,8 @@ bool CSwordVerseKey::stepVerse(bool forward) {
         const int stepped = forward ? stepEntryForward(mod, &landed) : -1;
         if (stepped == 0 || (stepped < 0 && !stepModule(mod, *this, forward, &landed)))
             return false;
-        // Where the step landed, which may be a heading the work's own key
-        // cannot stand on.
+        // Where the step landed: kept apart when it is a heading the work's
+        // own key cannot stand on.
         if (landed)
             positionFrom(*landed);
         else
