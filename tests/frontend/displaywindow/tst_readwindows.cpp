@@ -217,7 +217,9 @@ private slots:
                      qPrintable(QApplication::clipboard()->text().left(200)));
 
         // Ctrl+V is both next entry and next verse; only the verse is live here
+        // Shortcuts reach only an active window; on a busy X server it comes later.
         w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
         QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(w->key()->key(), QStringLiteral("John 3:17"));
     }
