@@ -40,6 +40,12 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 Run runProgram(const QString& program, const QStringList& args, const QStringList& env) {
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

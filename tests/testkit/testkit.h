@@ -36,6 +36,10 @@ QString readFile(const QString& path);
 /// Reads a whole file's bytes, or nothing.
 QByteArray readBytes(const QString& path);
 
+/// Writes the bytes as the whole file, making its folder first; false when
+/// any of it could not be written.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
 /// How a program run ended; a run that did not end within a minute was
 /// killed and counts as a crash with exit code -1.
 struct Run {

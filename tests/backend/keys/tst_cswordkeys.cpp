@@ -40,13 +40,6 @@ bool run(const QString& program, const QStringList& args, const QString& dir) {
     return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
-void writeFile(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 } // namespace
 
 class TestCSwordKeys : public QObject {
@@ -98,10 +91,10 @@ void TestCSwordKeys::initTestCase() {
     // Before the library reads its locales.
     testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), lib});
     sword::StringMgr::setSystemStringMgr(new LMStringMgr());
-    writeFile(lib + "/nt.imp", "$$$Matthew 1:1\nThe book of the generation.\n$$$John 3:16\nFor God so loved.\n"
-                               "$$$Revelation of John 22:21\nThe grace.\n");
-    writeFile(lib + "/ot.imp", "$$$Genesis 1:1\nIn the beginning.\n$$$Malachi 4:6\nAnd he shall turn.\n");
-    writeFile(lib + "/lex.imp", "$$$0025\n<p>love; see GREEK for 0026</p>\n$$$0026\n<p>love, a noun</p>\n");
+    QVERIFY(testkit::writeBytes(lib + "/nt.imp", "$$$Matthew 1:1\nThe book of the generation.\n$$$John 3:16\nFor God so loved.\n"
+                                                 "$$$Revelation of John 22:21\nThe grace.\n"));
+    QVERIFY(testkit::writeBytes(lib + "/ot.imp", "$$$Genesis 1:1\nIn the beginning.\n$$$Malachi 4:6\nAnd he shall turn.\n"));
+    QVERIFY(testkit::writeBytes(lib + "/lex.imp", "$$$0025\n<p>love; see GREEK for 0026</p>\n$$$0026\n<p>love, a noun</p>\n"));
     QDir().mkpath(lib + "/modules/texts/rawtext/lmnt");
     QDir().mkpath(lib + "/modules/texts/rawtext/lmot");
     QVERIFY(run("imp2vs", {"nt.imp", "-o", "modules/texts/rawtext/lmnt/"}, lib));
@@ -113,17 +106,17 @@ void TestCSwordKeys::initTestCase() {
         QDir().mkpath(dir);
         QCOMPARE(int(sword::RawFiles::createModule(QFile::encodeName(dir).constData())), 0);
     }
-    writeFile(lib + "/mods.d/lmnt.conf", "[LmNT]\nDataPath=./modules/texts/rawtext/lmnt/\nModDrv=RawText\n"
-                                         "SourceType=Plain\nEncoding=UTF-8\n");
-    writeFile(lib + "/mods.d/lmot.conf", "[LmOT]\nDataPath=./modules/texts/rawtext/lmot/\nModDrv=RawText\n"
-                                         "SourceType=Plain\nEncoding=UTF-8\n");
-    writeFile(lib + "/mods.d/lmlinks.conf", "[LmLinks]\nDataPath=./modules/lexdict/rawld/lmlinks/lmlinks\n"
-                                            "ModDrv=RawLD\nSourceType=ThML\nEncoding=UTF-8\n");
+    QVERIFY(testkit::writeBytes(lib + "/mods.d/lmnt.conf", "[LmNT]\nDataPath=./modules/texts/rawtext/lmnt/\nModDrv=RawText\n"
+                                                           "SourceType=Plain\nEncoding=UTF-8\n"));
+    QVERIFY(testkit::writeBytes(lib + "/mods.d/lmot.conf", "[LmOT]\nDataPath=./modules/texts/rawtext/lmot/\nModDrv=RawText\n"
+                                                           "SourceType=Plain\nEncoding=UTF-8\n"));
+    QVERIFY(testkit::writeBytes(lib + "/mods.d/lmlinks.conf", "[LmLinks]\nDataPath=./modules/lexdict/rawld/lmlinks/lmlinks\n"
+                                                              "ModDrv=RawLD\nSourceType=ThML\nEncoding=UTF-8\n"));
     // No Encoding: the library treats the work as Latin-1.
-    writeFile(lib + "/mods.d/lmpersonal.conf",
-              "[LmPersonal]\nDataPath=./modules/comments/rawfiles/lmpersonal/\nModDrv=RawFiles\n");
-    writeFile(lib + "/mods.d/lmpersonalu.conf", "[LmPersonalU]\nDataPath=./modules/comments/rawfiles/lmpersonalu/\n"
-                                                "ModDrv=RawFiles\nEncoding=UTF-8\n");
+    QVERIFY(testkit::writeBytes(lib + "/mods.d/lmpersonal.conf",
+                                "[LmPersonal]\nDataPath=./modules/comments/rawfiles/lmpersonal/\nModDrv=RawFiles\n"));
+    QVERIFY(testkit::writeBytes(lib + "/mods.d/lmpersonalu.conf", "[LmPersonalU]\nDataPath=./modules/comments/rawfiles/lmpersonalu/\n"
+                                                                  "ModDrv=RawFiles\nEncoding=UTF-8\n"));
 
     m_backend.reset(new CSwordBackend());
     m_backend->initModules(CSwordBackend::OtherChange);
@@ -521,11 +514,11 @@ void TestCSwordKeys::deepTreeDepth() {
         le32(dat, 0);
         le32(dat, 0);
     }
-    writeFile(dir + "/mods.d/deep.conf",
-              "[LmDeep]\nDataPath=./book/deep\nModDrv=RawGenBook\nSourceType=Plain\nEncoding=UTF-8\n");
-    writeFile(dir + "/book/deep.idx", idx);
-    writeFile(dir + "/book/deep.dat", dat);
-    writeFile(dir + "/book/deep.bdt", bdt);
+    QVERIFY(testkit::writeBytes(dir + "/mods.d/deep.conf",
+                                "[LmDeep]\nDataPath=./book/deep\nModDrv=RawGenBook\nSourceType=Plain\nEncoding=UTF-8\n"));
+    QVERIFY(testkit::writeBytes(dir + "/book/deep.idx", idx));
+    QVERIFY(testkit::writeBytes(dir + "/book/deep.dat", dat));
+    QVERIFY(testkit::writeBytes(dir + "/book/deep.bdt", bdt));
     sword::SWMgr mgr((dir + "/").toUtf8().constData());
     sword::SWModule* mod = mgr.getModule("LmDeep");
     QVERIFY(mod);

@@ -54,11 +54,6 @@ bool parses(const QByteArray& text) {
     return LmConfReader::parse(text.constData(), std::size_t(text.size()), sections);
 }
 
-bool writeFile(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
-}
-
 // A random configuration text of the pieces the library's reading treats apart.
 QByteArray randomText(QRandomGenerator& random) {
     auto pick = [&random](int n) { return int(random.bounded(n)); };
@@ -202,7 +197,7 @@ void TestLmConfReader::craftedConfigurations() {
         return;
     QTemporaryDir dir;
     const QString path = dir.path() + "/crafted.conf";
-    QVERIFY(writeFile(path, text));
+    QVERIFY(testkit::writeBytes(path, text));
     const QString diff = compareFile(path);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
@@ -218,7 +213,7 @@ void TestLmConfReader::randomConfigurations() {
             continue;
         }
         const QString path = dir.path() + QStringLiteral("/r%1.conf").arg(i);
-        QVERIFY(writeFile(path, text));
+        QVERIFY(testkit::writeBytes(path, text));
         const QString diff = compareFile(path);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         ++compared;

@@ -4,6 +4,7 @@
 #include "backend/managers/cdisplaytemplatemgr.h"
 #include "backend/managers/clanguagemgr.h"
 #include "renderfixture.h"
+#include "testkit/testkit.h"
 #include "util/directory.h"
 
 namespace {
@@ -13,12 +14,6 @@ const QStringList kPlaceholders{"#TITLE#", "#LANG_ABBREV#", "#DISPLAYTYPE#", "#L
 
 // A user template that shows every value plainly.
 const QString kUserBlue = QStringLiteral("USER[#TITLE#|#LANG_ABBREV#|#DISPLAYTYPE#|#PAGE_DIRECTION#]#LANG_CSS#@#CONTENT#");
-
-void writeFile(const QString& path, const QString& text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
-}
 
 /** Cuts the user template's output into its fields. */
 QStringList fields(const QString& page) {
@@ -47,10 +42,10 @@ private slots:
     void initTestCase() {
         QVERIFY(renderfixture::start());
         const QString user = util::directory::getUserDisplayTemplatesDir().absolutePath();
-        writeFile(user + QStringLiteral("/Blue.tmpl"), kUserBlue);
-        writeFile(user + QStringLiteral("/Aaa.tmpl"), QStringLiteral("<p>#CONTENT#</p>"));
-        writeFile(user + QStringLiteral("/Night.tmpl"), QString()); // empty: the installed one stays
-        writeFile(user + QStringLiteral("/notes.txt"), QStringLiteral("#CONTENT#"));
+        QVERIFY(testkit::writeBytes(user + QStringLiteral("/Blue.tmpl"), kUserBlue.toUtf8()));
+        QVERIFY(testkit::writeBytes(user + QStringLiteral("/Aaa.tmpl"), "<p>#CONTENT#</p>"));
+        QVERIFY(testkit::writeBytes(user + QStringLiteral("/Night.tmpl"), QByteArray())); // empty: the installed one stays
+        QVERIFY(testkit::writeBytes(user + QStringLiteral("/notes.txt"), "#CONTENT#"));
         m_mgr = new CDisplayTemplateMgr();
     }
 

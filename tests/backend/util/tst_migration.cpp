@@ -29,13 +29,6 @@ int answeringHook(util::MessageKind kind, const QString&, const QString& text, i
     return questions.answer;
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(content);
-}
-
 QString home() { return QDir::homePath(); }
 QString userBase() { return util::directory::getUserBaseDir().absolutePath(); }
 QString sessions() { return util::directory::getUserSessionsDir().absolutePath(); }
@@ -43,10 +36,10 @@ QString sessions() { return util::directory::getUserSessionsDir().absolutePath()
 /// An older installation below home + folder.
 void makeOldHome(const QString& folder, const QByteArray& tag) {
     const QString base = home() + folder;
-    writeFile(base + "/share/config/lumorarc", "[strings]\nold=" + tag + "\n");
-    writeFile(base + "/share/apps/lumora/bookmarks.xml", "<SwordBookmarks>" + tag + "</SwordBookmarks>");
-    writeFile(base + "/share/apps/lumora/sessions/s-" + tag + ".xml", tag);
-    writeFile(base + "/share/apps/lumora/profiles/p-" + tag + ".xml", tag);
+    QVERIFY(testkit::writeBytes(base + "/share/config/lumorarc", "[strings]\nold=" + tag + "\n"));
+    QVERIFY(testkit::writeBytes(base + "/share/apps/lumora/bookmarks.xml", "<SwordBookmarks>" + tag + "</SwordBookmarks>"));
+    QVERIFY(testkit::writeBytes(base + "/share/apps/lumora/sessions/s-" + tag + ".xml", tag));
+    QVERIFY(testkit::writeBytes(base + "/share/apps/lumora/profiles/p-" + tag + ".xml", tag));
 }
 
 } // namespace
@@ -108,7 +101,7 @@ void TestMigration::versionDecidesWhetherToLook() {
 void TestMigration::importsFirstCandidateOnly() {
     makeOldHome("/.kde3", "three");
     makeOldHome("/.kde", "plain");
-    writeFile(userBase() + "/bookmarks.xml", "<SwordBookmarks>current</SwordBookmarks>");
+    QVERIFY(testkit::writeBytes(userBase() + "/bookmarks.xml", "<SwordBookmarks>current</SwordBookmarks>"));
     questions.answer = yes;
     util::migration::tryMigrationFromKDE3();
 
@@ -127,7 +120,7 @@ void TestMigration::importsFirstCandidateOnly() {
 
 void TestMigration::noQuestionWhenSettingsExist() {
     makeOldHome("/.kde", "plain");
-    writeFile(userBase() + "/lumorarc", "[strings]\nmine=1\n");
+    QVERIFY(testkit::writeBytes(userBase() + "/lumorarc", "[strings]\nmine=1\n"));
     questions.answer = yes;
     util::migration::tryMigrationFromKDE3();
     QCOMPARE(questions.count, 0);
@@ -170,7 +163,7 @@ void TestMigration::failedBookmarkCopyKeepsCurrentBookmarks() {
     const QString oldBookmarks = home() + "/.kde/share/apps/lumora/bookmarks.xml";
     QVERIFY(QFile::remove(oldBookmarks));
     QVERIFY(QDir().mkpath(oldBookmarks));
-    writeFile(userBase() + "/bookmarks.xml", "<SwordBookmarks>current</SwordBookmarks>");
+    QVERIFY(testkit::writeBytes(userBase() + "/bookmarks.xml", "<SwordBookmarks>current</SwordBookmarks>"));
     questions.answer = yes;
     util::migration::tryMigrationFromKDE3();
     QCOMPARE(readBytes(userBase() + "/bookmarks.xml"), QByteArray("<SwordBookmarks>current</SwordBookmarks>"));

@@ -16,12 +16,6 @@ class TestReadDisplayNetworkManager : public QObject {
     QString m_work;    // an allowed work folder
     QString m_outside; // a folder beside it
 
-    static void writeFile(const QString& path, const QByteArray& data) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(testkit::initDirectories());
@@ -30,8 +24,8 @@ private slots:
         m_outside = m_tmp.path() + QStringLiteral("/workother");
         QVERIFY(QDir().mkpath(m_work + QStringLiteral("/pics")));
         QVERIFY(QDir().mkpath(m_outside));
-        writeFile(m_work + QStringLiteral("/pics/dove.png"), "dove");
-        writeFile(m_outside + QStringLiteral("/secret.txt"), "secret");
+        QVERIFY(testkit::writeBytes(m_work + QStringLiteral("/pics/dove.png"), "dove"));
+        QVERIFY(testkit::writeBytes(m_outside + QStringLiteral("/secret.txt"), "secret"));
         QVERIFY(QFile::link(m_outside, m_work + QStringLiteral("/escape")));
     }
 

@@ -34,12 +34,6 @@ int recordingHook(util::MessageKind kind, const QString&, const QString& text, i
     return hookLog.answer;
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(content);
-}
-
 QString sessionsDir() { return util::directory::getUserSessionsDir().absolutePath(); }
 
 } // namespace
@@ -221,8 +215,8 @@ void TestCProfile::readHandWrittenFiles() {
     QFETCH(QRect, firstGeometry);
 
     const QString file = sessionsDir() + "/hand.xml";
-    writeFile(file, "<?xml version=\"1.0\"?><!DOCTYPE DOC><" + root.toUtf8()
-                        + " name=\"Hand\">" + body + "</" + root.toUtf8() + ">");
+    QVERIFY(testkit::writeBytes(file, "<?xml version=\"1.0\"?><!DOCTYPE DOC><" + root.toUtf8()
+                                          + " name=\"Hand\">" + body + "</" + root.toUtf8() + ">"));
     CProfile p(file);
     QCOMPARE(p.name(), QStringLiteral("Hand"));
     const QList<CProfileWindow*> got = p.load();
@@ -242,7 +236,7 @@ void TestCProfile::readHandWrittenFiles() {
 
 void TestCProfile::foreignRootGivesNoRecords() {
     const QString file = sessionsDir() + "/foreign.xml";
-    writeFile(file, "<SwordBookmarks name=\"x\"><MAINWINDOW/><BIBLE/></SwordBookmarks>");
+    QVERIFY(testkit::writeBytes(file, "<SwordBookmarks name=\"x\"><MAINWINDOW/><BIBLE/></SwordBookmarks>"));
     CProfile p(file);
     QTest::ignoreMessage(QtWarningMsg, "CProfile::load: Missing Lumora doc");
     QVERIFY(p.load().isEmpty());
@@ -323,8 +317,8 @@ void TestCProfile::managerListsFolder() {
     for (const char* name : {"B", "a", "c"})
         CProfile(QString(), QString::fromLatin1(name));
     QVERIFY(QFile::rename(sessionsDir() + "/c.xml", sessionsDir() + "/c.XML"));
-    writeFile(sessionsDir() + "/notes.txt", "x");
-    writeFile(sessionsDir() + "/nameless.xml", "<LumoraProfile><MAINWINDOW/></LumoraProfile>");
+    QVERIFY(testkit::writeBytes(sessionsDir() + "/notes.txt", "x"));
+    QVERIFY(testkit::writeBytes(sessionsDir() + "/nameless.xml", "<LumoraProfile><MAINWINDOW/></LumoraProfile>"));
 
     CProfileMgr mgr;
     QStringList names;
@@ -427,7 +421,7 @@ void TestCProfile::createAsksBeforeReplacing() {
 
 void TestCProfile::sessionNamedLikeAPathStaysInFolder() {
     const QString bookmarks = util::directory::getUserBaseDir().absolutePath() + "/bookmarks.xml";
-    writeFile(bookmarks, "<SwordBookmarks/>");
+    QVERIFY(testkit::writeBytes(bookmarks, "<SwordBookmarks/>"));
     CProfileMgr mgr;
     CProfile* const p = mgr.create(QStringLiteral("../bookmarks"));
     QVERIFY(p);
@@ -445,7 +439,7 @@ void TestCProfile::removeReportsUndeletableFile() {
     QVERIFY(tmp.isValid());
     QVERIFY(testkit::openForOthers(tmp.path()));
     const QString file = tmp.path() + "/locked.xml";
-    writeFile(file, "<LumoraProfile name=\"locked\"/>");
+    QVERIFY(testkit::writeBytes(file, "<LumoraProfile name=\"locked\"/>"));
     QVERIFY(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                                   | QFile::ExeOther));
     const int rc = testkit::runUnprivileged([&]() {
