@@ -92,6 +92,15 @@ struct Bare {
     }
 };
 
+/// Lets the work that one side left queued (a page's teardown, the script
+/// engine's collections) run before the other side is timed.
+void settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void closeAll(CMDIArea* mdi) {
     for (QMdiSubWindow* sub : mdi->subWindowList())
         sub->close();
@@ -121,12 +130,15 @@ void benchWindow() {
         return;
     }
 
+    // The best of many runs: figures on a busy machine swing widely.
+    const int openRuns = 15, stepRuns = 5;
     double ours = 1e300, anchor = 1e300, oursSteps = 1e300, anchorSteps = 1e300;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < openRuns; ++run) {
         QElapsedTimer t;
         t.start();
         bare.showFresh("John", 3);
         anchor = std::min(anchor, elapsedMs(t));
+        settle();
 
         t.start();
         CDisplayWindow* w = main->createReadDisplayWindow(kjv, QStringLiteral("John 3:16"));
@@ -143,12 +155,19 @@ void benchWindow() {
         ours = std::min(ours, elapsedMs(t));
 
         auto* bible = qobject_cast<CBibleReadWindow*>(w);
+        if (run >= stepRuns) {
+            closeAll(mdi);
+            settle();
+            continue;
+        }
+        settle();
         t.start();
         for (int i = 0; i < 20; ++i) {
             bible->nextChapter();
             loads.waitFor(i + 1);
         }
         oursSteps = std::min(oursSteps, elapsedMs(t));
+        settle();
 
         t.start();
         for (int i = 0; i < 20; ++i) {
@@ -160,6 +179,7 @@ void benchWindow() {
         }
         anchorSteps = std::min(anchorSteps, elapsedMs(t));
         closeAll(mdi);
+        settle();
     }
     std::printf("P8 open a Bible read window on John 3 of the KJV, page loaded: lumora %.1f ms, "
                 "bare XHTML render into a QWebPage %.1f ms, ratio %.2f\n",
