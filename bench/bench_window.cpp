@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -131,7 +132,7 @@ void benchWindow() {
     }
 
     // The best of many runs: figures on a busy machine swing widely.
-    const int openRuns = 15, stepRuns = 5;
+    const int openRuns = 25, stepRuns = 5;
     double ours = 1e300, anchor = 1e300, oursSteps = 1e300, anchorSteps = 1e300;
     for (int run = 0; run < openRuns; ++run) {
         QElapsedTimer t;
@@ -148,11 +149,19 @@ void benchWindow() {
             delete main;
             return;
         }
-        // the page may have loaded while the window was made; else wait for it
+        // The page may have loaded while the window was made; else wait for
+        // it. Its last verse's anchor shows that, as cheaply as the bare
+        // side's count of loads.
         Loads loads(page);
-        while (!page->mainFrame()->toPlainText().contains(QStringLiteral("Nicodemus")) && t.elapsed() < 30000)
+        while (page->mainFrame()->findFirstElement(QStringLiteral("a[name=\"John3_36\"]")).isNull()
+               && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ours = std::min(ours, elapsedMs(t));
+        if (!page->mainFrame()->toPlainText().contains(QStringLiteral("Nicodemus"))) {
+            std::printf("P8 Bible window on John 3: the page does not show the chapter\n");
+            delete main;
+            return;
+        }
 
         auto* bible = qobject_cast<CBibleReadWindow*>(w);
         if (run >= stepRuns) {
