@@ -163,12 +163,12 @@ void benchWindow() {
             return;
         }
 
-        auto* bible = qobject_cast<CBibleReadWindow*>(w);
         if (run >= stepRuns) {
             closeAll(mdi);
             settle();
             continue;
         }
+        auto* bible = qobject_cast<CBibleReadWindow*>(w);
         settle();
         t.start();
         for (int i = 0; i < 20; ++i) {
