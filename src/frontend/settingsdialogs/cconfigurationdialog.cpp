@@ -1,30 +1,76 @@
 #include "frontend/settingsdialogs/cconfigurationdialog.h"
 
+#include "backend/config/clmconfig.h"
+#include "frontend/settingsdialogs/cacceleratorsettingspage.h"
+#include "frontend/settingsdialogs/cdisplaysettingspage.h"
+#include "frontend/settingsdialogs/cswordsettingspage.h"
+#include "frontend/settingsdialogs/lmfontsettingspage.h"
+#include "frontend/settingsdialogs/lmlanguagesettingspage.h"
 #include "util/gui/dialogutil.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 CConfigurationDialog::CConfigurationDialog(QWidget* parent, LmActionCollection* actionCollection)
-    : QDialog(parent), m_actionCollection(actionCollection) {
-    setAttribute(Qt::WA_DeleteOnClose);
+    : LmConfigDialog(parent), m_actionCollection(actionCollection) {
     setWindowTitle(tr("Configure Lumora"));
-    auto* const buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
-    util::prepareDialogBox(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        save();
-        close();
-    });
-    connect(buttons->button(QDialogButtonBox::Apply), &QAbstractButton::clicked, this,
-            &CConfigurationDialog::save);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto* const layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(buttons);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_displayPage = new CDisplaySettingsPage(this);
+    addPage(m_displayPage);
+    m_swordPage = new CSwordSettingsPage(this);
+    addPage(m_swordPage);
+    m_languagesPage = new LmLanguageSettingsPage(this);
+    addPage(m_languagesPage);
+    m_fontsPage = new LmFontSettingsPage(this);
+    addPage(m_fontsPage);
+    m_acceleratorsPage = new CAcceleratorSettingsPage(this);
+    addPage(m_acceleratorsPage);
+
+    m_bbox = new QDialogButtonBox(this);
+    m_bbox->addButton(QDialogButtonBox::Ok);
+    m_bbox->addButton(QDialogButtonBox::Apply);
+    m_bbox->addButton(QDialogButtonBox::Cancel);
+    util::prepareDialogBox(m_bbox);
+    addButtonBox(m_bbox);
+    connect(m_bbox, &QDialogButtonBox::clicked, this, &CConfigurationDialog::slotButtonClicked);
+
+    loadDialogSettings();
+    slotChangePage(0);
+}
+
+CConfigurationDialog::~CConfigurationDialog() {
+    saveDialogSettings();
 }
 
 void CConfigurationDialog::save() {
+    m_acceleratorsPage->save();
+    m_languagesPage->save();
+    m_fontsPage->save();
+    m_swordPage->save();
+    m_displayPage->save();
     emit signalSettingsChanged();
+}
+
+void CConfigurationDialog::slotButtonClicked(QAbstractButton* button) {
+    if (button == m_bbox->button(QDialogButtonBox::Cancel)) {
+        close();
+        return;
+    }
+    save();
+    if (button == m_bbox->button(QDialogButtonBox::Ok))
+        close();
+}
+
+void CConfigurationDialog::loadDialogSettings() {
+    resize(CLMConfig::get(CLMConfig::configDialogWidth), CLMConfig::get(CLMConfig::configDialogHeight));
+    move(CLMConfig::get(CLMConfig::configDialogPosX), CLMConfig::get(CLMConfig::configDialogPosY));
+}
+
+void CConfigurationDialog::saveDialogSettings() {
+    CLMConfig::set(CLMConfig::configDialogWidth, size().width());
+    CLMConfig::set(CLMConfig::configDialogHeight, size().height());
+    CLMConfig::set(CLMConfig::configDialogPosX, x());
+    CLMConfig::set(CLMConfig::configDialogPosY, y());
 }
