@@ -1,6 +1,7 @@
 // lumora-test: xvfb
 // The real main window on the Debian works and the fixtures.
 #include "backend/config/clmconfig.h"
+#include "backend/managers/clanguagemgr.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmmodulechooserbar.h"
@@ -17,6 +18,7 @@
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -769,9 +771,22 @@ void TestLumora::settingsChangeReloadsWindowsAndShortcuts() {
     QTRY_VERIFY((dialog = m_main->findChild<QDialog*>()) && dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Configure Lumora"));
     QDialogButtonBox* const buttons = dialog->findChild<QDialogButtonBox*>();
+    // The book names follow the language chosen on the Languages page.
+    QComboBox* const language = dialog->findChild<QComboBox*>("bookNameLanguage");
+    QVERIFY(language);
+    const QString german = CPointers::languageMgr()->languageForAbbrev("de")->translatedName();
+    language->setCurrentIndex(language->findText(german));
+    QCOMPARE(language->currentText(), german);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Apply), Qt::LeftButton);
     QCOMPARE(m_log, (QStringList{"reload a", "reload b"}));
     QCOMPARE(action("quit")->shortcut(), QKeySequence("Ctrl+Shift+Q"));
+    QCOMPARE(CPointers::backend()->booknameLanguage(), QStringLiteral("de"));
+    language->setCurrentIndex(language->findText(
+        CPointers::languageMgr()->languageForAbbrev("en_US")->translatedName()));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Apply), Qt::LeftButton);
+    QCOMPARE(CLMConfig::get(CLMConfig::language), QStringLiteral("en_US"));
+    // The library knows American English as its English locale.
+    QCOMPARE(CPointers::backend()->booknameLanguage(), QStringLiteral("en"));
     QPointer<QDialog> guard(dialog);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QTRY_VERIFY(guard.isNull());
