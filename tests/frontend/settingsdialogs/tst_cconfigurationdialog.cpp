@@ -79,6 +79,7 @@ private slots:
     void cancelAndCloseSaveOnlyTheGeometry();
     void hiddenWriteOnceStoresEverything();
     void displayPreviewFollowsTheChosenTemplate();
+    void unknownOrMissingTemplates();
     void deskListsHoldTheWorksOfEachKind();
     void deskStoresChangedWorksAndFilters();
     void languagesRoundTrip_data();
@@ -289,6 +290,30 @@ void TestCConfigurationDialog::displayPreviewFollowsTheChosenTemplate() {
     choose(combo, 0);
     clickButton(QDialogButtonBox::Apply);
     QCOMPARE(CLMConfig::get(CLMConfig::displayStyle), templates.first());
+}
+
+void TestCConfigurationDialog::unknownOrMissingTemplates() {
+    // A name from the settings file that names no template, and tries markup.
+    const QString hostile = QStringLiteral("\"><script>document.title='owned'</script>.tmpl");
+    CLMConfig::set(CLMConfig::displayStyle, hostile);
+    m_dialog->close();
+    QTRY_VERIFY(m_dialog.isNull());
+    openDialog();
+    auto* const combo = page(0)->findChild<QComboBox*>("displayStyle");
+    QCOMPARE(combo->currentIndex(), 0);
+    QWebView* const preview = page(0)->findChild<QWebView*>("stylePreview");
+    QTRY_VERIFY(preview->page()->mainFrame()->toPlainText().contains("For God so loved"));
+    QVERIFY(preview->page()->mainFrame()->title() != QLatin1String("owned"));
+    QCOMPARE(CLMConfig::get(CLMConfig::displayStyle), hostile);
+    clickButton(QDialogButtonBox::Apply);
+    QCOMPARE(CLMConfig::get(CLMConfig::displayStyle), combo->itemText(0));
+
+    // With no template to choose, the stored one stays.
+    const QString first = combo->itemText(0);
+    combo->clear();
+    clickButton(QDialogButtonBox::Apply);
+    QCOMPARE(CLMConfig::get(CLMConfig::displayStyle), first);
+    QVERIFY(CLMConfig::getConfig()->contains("strings/displayStyle"));
 }
 
 void TestCConfigurationDialog::deskListsHoldTheWorksOfEachKind() {
