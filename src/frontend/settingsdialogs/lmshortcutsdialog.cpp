@@ -76,6 +76,9 @@ void LmShortcutsDialog::changeSelectedShortcut(const QString& keys) {
 }
 
 void LmShortcutsDialog::keyReleaseEvent(QKeyEvent* event) {
+    // A held key repeats its release; one request is enough.
+    if (event->isAutoRepeat())
+        return;
     const int key = event->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt
         || key == 0 || key == Qt::Key_unknown)

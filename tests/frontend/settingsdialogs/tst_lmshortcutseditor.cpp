@@ -160,6 +160,9 @@ void TestLmShortcutsEditor::captureSendsNormalisedKeys() {
     LmShortcutsDialog dialog;
     QSignalSpy spy(&dialog, &LmShortcutsDialog::keyChangeRequest);
     release(&dialog, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // A held key's repeated releases send nothing more.
+    QKeyEvent repeat(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+    QApplication::sendEvent(&dialog, &repeat);
     if (sent.isEmpty()) {
         QCOMPARE(spy.count(), 0);
     } else {
