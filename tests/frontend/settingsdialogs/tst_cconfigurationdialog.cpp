@@ -4,6 +4,7 @@
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "frontend/settingsdialogs/cconfigurationdialog.h"
+#include "frontend/settingsdialogs/lmlanguagesettingspage.h"
 #include "frontend/settingsdialogs/lmshortcutsdialog.h"
 #include "frontend/settingsdialogs/lmshortcutseditor.h"
 #include "testkit/backend.h"
@@ -84,6 +85,7 @@ private slots:
     void deskStoresChangedWorksAndFilters();
     void languagesRoundTrip_data();
     void languagesRoundTrip();
+    void everyLanguageComesBackAfterSaving();
     void fontsPageMarksAndStoresCustomFonts();
     void shortcutConflicts_data();
     void shortcutConflicts();
@@ -407,6 +409,20 @@ void TestCConfigurationDialog::languagesRoundTrip() {
     QCOMPARE(combo->currentText(), shown);
     clickButton(QDialogButtonBox::Apply);
     QCOMPARE(CLMConfig::get(CLMConfig::language), saved);
+}
+
+void TestCConfigurationDialog::everyLanguageComesBackAfterSaving() {
+    const int count = page(2)->findChild<QComboBox*>("bookNameLanguage")->count();
+    for (int i = 0; i < count; ++i) {
+        LmLanguageSettingsPage first;
+        auto* const combo = first.findChild<QComboBox*>("bookNameLanguage");
+        combo->setCurrentIndex(i);
+        const QString chosen = combo->currentText();
+        first.save();
+        LmLanguageSettingsPage again;
+        QCOMPARE(again.findChild<QComboBox*>("bookNameLanguage")->currentText(), chosen);
+        QVERIFY(!CLMConfig::get(CLMConfig::language).isEmpty());
+    }
 }
 
 void TestCConfigurationDialog::fontsPageMarksAndStoresCustomFonts() {
