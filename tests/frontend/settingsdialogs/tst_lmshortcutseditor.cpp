@@ -3,8 +3,10 @@
 #include "frontend/settingsdialogs/lmshortcutsdialog.h"
 #include "frontend/settingsdialogs/lmshortcutseditor.h"
 #include "testkit/gui/modal.h"
+#include "testkit/testkit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -239,6 +241,9 @@ void TestLmShortcutsEditor::capturedKeysNeedTheOwnersAnswer() {
         release(dialog, Qt::Key_F9, Qt::NoModifier);
         QCOMPARE(dialog->getSecondKeys(), QStringLiteral("F9"));
         QCOMPARE(dialog->findChild<QLabel*>("secondKeys")->text(), QStringLiteral("F9"));
+        const QString folder = testkit::buildDir() + "/screenshots";
+        QDir().mkpath(folder);
+        QVERIFY(dialog->grab().save(folder + "/shortcuts-capture.png"));
         dialog->accept();
     });
     QCOMPARE(requests, (QStringList{"Ctrl+K", "Ctrl+J", "F9"}));
