@@ -398,6 +398,7 @@ QMimeData* CBookmarkIndex::dragObject() {
             data->appendBookmark(work ? work->name() : QString(), bookmark->key(), bookmark->description());
         }
     }
+    m_ownDragData = data;
     return data;
 }
 
@@ -413,7 +414,7 @@ void CBookmarkIndex::startDrag(Qt::DropActions) {
 void CBookmarkIndex::dragEnterEvent(QDragEnterEvent* event) {
     m_dragging = true;
     QTreeWidget::dragEnterEvent(event);
-    if (event->source() == this || event->mimeData()->hasFormat(bookmarkFormat))
+    if (fromThisPanel(event) || event->mimeData()->hasFormat(bookmarkFormat))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -473,6 +474,10 @@ void CBookmarkIndex::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(viewport());
     painter.drawPixmap(x, y, m_dropIndicator);
+}
+
+bool CBookmarkIndex::fromThisPanel(const QDropEvent* event) const {
+    return event->source() == this || (m_ownDragData && event->mimeData() == m_ownDragData);
 }
 
 CBookmarkIndex::DropTarget CBookmarkIndex::dropTarget(const QPoint& pos) const {
@@ -543,7 +548,7 @@ void CBookmarkIndex::dropEvent(QDropEvent* event) {
         connect(this, &QTreeWidget::itemCollapsed, this, &CBookmarkIndex::expandAutoCollapsedItem);
     const DropTarget target = dropTarget(event->pos());
 
-    if (event->source() == this) {
+    if (fromThisPanel(event)) {
         event->accept();
         QString refusal;
         const QList<QTreeWidgetItem*> copies = addItemsToDropTree(target.parent, &refusal);

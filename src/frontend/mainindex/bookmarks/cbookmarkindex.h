@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
@@ -75,6 +76,7 @@ private:
     void initTree();
     void showLoadWarning();
     DropTarget dropTarget(const QPoint& pos) const;
+    bool fromThisPanel(const QDropEvent* event) const;
     /// Copies of the selected items for an internal drop onto the target, or
     /// none with the reason in refusal.
     QList<QTreeWidgetItem*> addItemsToDropTree(QTreeWidgetItem* targetParent, QString* refusal);
@@ -94,6 +96,9 @@ private:
     bool m_bookmarksModified = false;
     bool m_dragging = false;
     bool m_quietChange = false;
+    // The payload of the panel's own drag, known at the drop even where the
+    // platform does not name the drag's source.
+    QPointer<QMimeData> m_ownDragData;
     QPixmap m_dropIndicator;
     bool m_dropIndicatorLoaded = false;
 
