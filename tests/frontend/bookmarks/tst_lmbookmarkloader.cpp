@@ -111,6 +111,14 @@ private slots:
         QTest::newRow("unknown elements") << QByteArray("<Other/><Folder><Other/></Folder><Folder caption=\"B\"/>")
                                           << QStringList{"F ", "F B"};
         QTest::newRow("root only") << QByteArray() << QStringList();
+        QTest::newRow("deep but within bound")
+            << QByteArray("<Folder caption=\"a\">").repeated(250) + QByteArray("</Folder>").repeated(250)
+            << [] {
+                   QStringList rows;
+                   for (int i = 0; i < 250; ++i)
+                       rows << QString(2 * i, QLatin1Char(' ')) + "F a";
+                   return rows;
+               }();
     }
     void nodesBetweenElementsAreSkipped() {
         QFETCH(QByteArray, body);
@@ -131,6 +139,11 @@ private slots:
         QTest::newRow("other root") << QByteArray("<Bookmarks><Folder caption=\"A\"/></Bookmarks>")
                                     << int(Loader::Malformed);
         QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n binary") << int(Loader::Malformed);
+        // Nesting like this overflows the document parser's stack.
+        QTest::newRow("nested beyond any folder tree")
+            << "<SwordBookmarks>" + QByteArray("<Folder caption=\"a\">").repeated(100000)
+                   + QByteArray("</Folder>").repeated(100000) + "</SwordBookmarks>"
+            << int(Loader::Malformed);
     }
     void unusableFilesLoadNothing() {
         QFETCH(QByteArray, content);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <QtDebug>
 
 #include "backend/drivers/cswordmoduleinfo.h"
@@ -20,9 +21,22 @@ const QString rootTag = QStringLiteral("SwordBookmarks");
 const QString folderTag = QStringLiteral("Folder");
 const QString bookmarkTag = QStringLiteral("Bookmark");
 
-// Folders nested deeper than any person makes them are not followed (the
-// reader recurses).
+// Elements nested deeper than any person nests folders make a file that is
+// no bookmarks file: the document parser and the reader both recurse.
 constexpr int maxDepth = 256;
+
+bool nestedWithinBound(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
+}
 
 /// The text without the characters XML 1.0 cannot hold, so that a written
 /// file always reads back.
@@ -95,7 +109,7 @@ QList<QTreeWidgetItem*> LmBookmarkLoader::loadTree(QString fileName, LoadResult*
     QList<QTreeWidgetItem*> items;
 
     QDomDocument doc;
-    const bool parsed = status == Loaded && doc.setContent(xml);
+    const bool parsed = status == Loaded && nestedWithinBound(xml) && doc.setContent(xml);
     if (!parsed || doc.documentElement().tagName() != rootTag) {
         qWarning() << "Not a Lumora Bookmark XML file";
         if (status == Loaded)
@@ -111,7 +125,7 @@ QList<QTreeWidgetItem*> LmBookmarkLoader::loadTree(QString fileName, LoadResult*
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
             continue;
-        if (QTreeWidgetItem* item = handleXmlElement(node.toElement(), nullptr, 0))
+        if (QTreeWidgetItem* item = handleXmlElement(node.toElement(), nullptr))
             items.append(item);
     }
     if (result)
@@ -119,19 +133,14 @@ QList<QTreeWidgetItem*> LmBookmarkLoader::loadTree(QString fileName, LoadResult*
     return items;
 }
 
-QTreeWidgetItem* LmBookmarkLoader::handleXmlElement(const QDomElement& element, QTreeWidgetItem* parentItem,
-                                                    int depth) {
+QTreeWidgetItem* LmBookmarkLoader::handleXmlElement(const QDomElement& element, QTreeWidgetItem* parentItem) {
     if (element.tagName() == folderTag) {
         auto* folder = new LmBookmarkFolder(QString(), parentItem);
         if (element.hasAttribute(QStringLiteral("caption")))
             folder->setText(0, element.attribute(QStringLiteral("caption")));
-        if (depth < maxDepth) {
-            for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
-                if (node.isElement())
-                    handleXmlElement(node.toElement(), folder, depth + 1);
-        } else {
-            qWarning() << "Bookmark folders nested too deeply; the deepest are left out";
-        }
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+            if (node.isElement())
+                handleXmlElement(node.toElement(), folder);
         folder->update();
         return folder;
     }

@@ -39,7 +39,7 @@ public:
 
 private:
     QString loadXmlFromFile(QString fileName, LoadResult* result);
-    QTreeWidgetItem* handleXmlElement(const QDomElement& element, QTreeWidgetItem* parentItem, int depth);
+    QTreeWidgetItem* handleXmlElement(const QDomElement& element, QTreeWidgetItem* parentItem);
     void saveItem(QTreeWidgetItem* item, QDomElement& parentElement);
 };
 
