@@ -536,6 +536,30 @@ private slots:
         QCOMPARE(tree(), (QStringList{"F Empty", "B StrongsGreek|00025|agapao"}));
     }
 
+    // Rows follow reloads of the library and the book-name language; nothing
+    // of it counts as a change of the file.
+    void rowsFollowTheLibraryAndTheLanguage() {
+        QTest::qWait(1700);
+        const QDateTime untouched = QFileInfo(file()).lastModified();
+        QVERIFY(row("John 3:16 (engKJV2006eb)"));
+        testkit::useLibraries({testkit::fixtureLibrary()});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        QVERIFY(row("John 3:16 (unknown)"));
+        QVERIFY(row("00025 (unknown)"));
+        QVERIFY(row("John 3:16 (unknown)")->toolTip(0).isEmpty());
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        QVERIFY(row("John 3:16 (engKJV2006eb)"));
+
+        CPointers::backend()->booknameLanguage(QStringLiteral("de"));
+        m_panel->viewport()->update();
+        QTRY_VERIFY(row("Johannes 3:16 (engKJV2006eb)"));
+        QVERIFY(row("Matthäus 5:3 (engWEB2015eb)"));
+        QTest::qWait(1700);
+        QCOMPARE(QFileInfo(file()).lastModified(), untouched);
+        QCOMPARE(tree(), bookmarkfiles::nestedRows());
+    }
+
     void newFolderGoesBeforeTheHint() {
         m_panel->clearSelection();
         m_panel->action(A::NewFolder)->trigger();

@@ -121,6 +121,7 @@ CBookmarkIndex::CBookmarkIndex(QWidget* parent) : QTreeWidget(parent), m_extraIt
         connect(backend, &CSwordBackend::sigSwordSetupChanged, this, [this] { refreshItems(); });
 
     initTree();
+    m_shownLanguage = CPointers::backend() ? CPointers::backend()->booknameLanguage() : QString();
 }
 
 CBookmarkIndex::~CBookmarkIndex() {
@@ -434,7 +435,19 @@ void CBookmarkIndex::dragLeaveEvent(QDragLeaveEvent* event) {
     viewport()->update();
 }
 
+namespace {
+QString booknameLanguage() {
+    return CPointers::backend() ? CPointers::backend()->booknameLanguage() : QString();
+}
+} // namespace
+
 void CBookmarkIndex::paintEvent(QPaintEvent* event) {
+    // Keys are shown in the book-name language, whoever changed it.
+    const QString language = booknameLanguage();
+    if (language != m_shownLanguage) {
+        m_shownLanguage = language;
+        QTimer::singleShot(0, this, [this] { refreshItems(); });
+    }
     QTreeWidget::paintEvent(event);
     if (!m_dragging)
         return;

@@ -102,6 +102,9 @@ private:
     QPixmap m_dropIndicator;
     bool m_dropIndicatorLoaded = false;
 
+    // The book-name language the rows were last shown in.
+    QString m_shownLanguage;
+
     // What became of an unusable bookmarks file found at start.
     QString m_unreadableFile;
     QString m_keptAsFile;
