@@ -358,7 +358,15 @@ private slots:
     // folders add nothing.
     void dragObjectCarriesTheSelectedBookmarks() {
         CPointers::backend()->booknameLanguage(QStringLiteral("de"));
+        {
+            // A file may hold a key beyond any real one; it is not dragged out.
+            QVERIFY(writeBytes(file() + ".long", "<SwordBookmarks><Bookmark modulename=\"engKJV2006eb\" key=\""
+                                                      + QByteArray(3000, 'J') + "\"/></SwordBookmarks>"));
+            LmBookmarkLoader loader;
+            m_panel->insertTopLevelItems(0, loader.loadTree(file() + ".long"));
+        }
         select({"Gen 1:1 (unknown)", "Gospels", "Matthew 6:9 (engKJV2006eb)"});
+        m_panel->topLevelItem(0)->setSelected(true);
         std::unique_ptr<QMimeData> data(m_panel->dragObject());
         const LMMimeData::ItemList records = LMMimeData::bookmarksOf(data.get());
         QStringList seen;

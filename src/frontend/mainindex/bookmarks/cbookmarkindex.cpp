@@ -394,7 +394,10 @@ void CBookmarkIndex::magTimeout() {
 QMimeData* CBookmarkIndex::dragObject() {
     auto* data = new LMMimeData();
     for (QTreeWidgetItem* item : selectedItems()) {
-        if (LmBookmarkItem* bookmark = asBookmark(item)) {
+        // A key beyond any real one stays in the panel: a text window would
+        // hand it to the library.
+        LmBookmarkItem* const bookmark = asBookmark(item);
+        if (bookmark && bookmark->usableKey()) {
             const CSwordModuleInfo* work = bookmark->module();
             data->appendBookmark(work ? work->name() : QString(), bookmark->key(), bookmark->description());
         }
