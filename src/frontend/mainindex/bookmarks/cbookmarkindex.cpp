@@ -193,6 +193,19 @@ void CBookmarkIndex::refreshItems(QTreeWidgetItem* parent) {
     m_quietChange = quiet;
 }
 
+void CBookmarkIndex::refreshFolders(QTreeWidgetItem* parent) {
+    const bool quiet = m_quietChange;
+    m_quietChange = true;
+    QTreeWidgetItem* const root = parent ? parent : invisibleRootItem();
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (LmBookmarkFolder* folder = asFolder(root->child(i))) {
+            folder->update();
+            refreshFolders(folder);
+        }
+    }
+    m_quietChange = quiet;
+}
+
 // Saving ----------------------------------------------------------------------
 
 void CBookmarkIndex::needToSaveBookmarks() {
@@ -328,6 +341,7 @@ void CBookmarkIndex::deleteEntries(bool confirm) {
     m_previousEventItem = nullptr; // it may be among the deleted
     while (!selectedItems().isEmpty())
         delete selectedItems().first();
+    refreshFolders();
     needToSaveBookmarks();
 }
 
@@ -550,9 +564,9 @@ void CBookmarkIndex::insertAt(const DropTarget& target, const QList<QTreeWidgetI
         target.parent->insertChildren(target.index, items);
     else
         insertTopLevelItems(target.index, items);
-    refreshItems();
-    if (LmBookmarkFolder* folder = asFolder(target.parent))
-        folder->setExpanded(true);
+    if (target.parent)
+        target.parent->setExpanded(true);
+    refreshFolders();
 }
 
 void CBookmarkIndex::expandAutoCollapsedItem(QTreeWidgetItem* item) {

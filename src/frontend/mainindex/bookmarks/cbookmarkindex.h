@@ -84,6 +84,8 @@ private:
     bool saveBookmarks();
     /// Refreshes every item's text and icon, without counting it as a change.
     void refreshItems(QTreeWidgetItem* parent = nullptr);
+    /// The same for the folders' icons only.
+    void refreshFolders(QTreeWidgetItem* parent = nullptr);
 
     QAction* m_actions[LmBookmarkItemBase::ActionEnd + 1];
     QMenu* m_popup;
