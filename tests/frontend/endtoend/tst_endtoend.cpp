@@ -1,0 +1,123 @@
+// lumora-test: xvfb dbus timeout=600
+// A reader's way through Lumora on the Debian works, under a real X server
+// and a private session bus: a first run on a fresh home, a second run on the
+// same home, then the real program on it. Each run is its own process; the
+// pictures of what the reader saw are kept under <build>/screenshots.
+#include "lumoraapp.h"
+#include "lumoradbusadaptor.h"
+#include "testkit/testkit.h"
+#include "tst_endtoend_firstrun.h"
+#include "tst_endtoend_restart.h"
+#include "tst_endtoend_user.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+const char* const runVariable = "LUMORA_E2E_RUN";
+
+/// Runs this program again as one run of the reader's, on the same home.
+bool runPart(const char* part) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(runVariable), QLatin1String(part));
+    // The program's own log is quiet without --debug.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), QStringList());
+    const bool ended = p.waitForFinished(240000);
+    if (!ended)
+        p.kill();
+    p.waitForFinished();
+    std::fputs(p.readAll().constData(), stdout);
+    std::fflush(stdout);
+    return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(!QFileInfo::exists(testkit::homeDir() + "/.lumora"));
+        // The Debian works, and nothing else.
+        testkit::useLibraries({testkit::systemLibrary()});
+    }
+
+    void firstRunOnAFreshHome() { QVERIFY(runPart("first")); }
+
+    void secondRunFindsWhatTheFirstLeft() { QVERIFY(runPart("again")); }
+
+    void theProgramStartsIntoTheSameSession() {
+        QProcess program;
+        const auto end = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QString::fromLocal8Bit(qgetenv("LUMORA_BIN")), QStringList());
+        QVERIFY(program.waitForStarted());
+        QDBusConnectionInterface* const bus = QDBusConnection::sessionBus().interface();
+        QVERIFY(bus);
+        const QString service = QLatin1String(LumoraDBusAdaptor::serviceName());
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(service).value(), 30000);
+
+        QDBusInterface lumora(service, QStringLiteral("/Lumora"), service);
+        const QDBusReply<QString> reference = lumora.call(QStringLiteral("getCurrentReference"));
+        QVERIFY2(reference.isValid(), qPrintable(reference.error().message()));
+        QCOMPARE(reference.value(), QStringLiteral("[engKJV2006eb] [BIBLE] John.3.16"));
+        const QDBusReply<QStringList> bibles = lumora.call(QStringLiteral("getModulesOfType"), QStringLiteral("BIBLES"));
+        QVERIFY(bibles.isValid());
+        QCOMPARE(bibles.value(), (QStringList{"engKJV2006eb", "engWEB2015eb"}));
+
+        // The whole screen as the server shows it, once the program has painted.
+        QImage shot;
+        const QRect window(0, 0, 1260, 780);
+        const bool painted = QTest::qWaitFor([&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return user::squaresWithText(shot, window, 130) >= 12;
+        }, 15000);
+        const QString folder = testkit::buildDir() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        shot.save(folder + QStringLiteral("/e2e-12-the-program.png"));
+        QVERIFY2(painted,
+                 qPrintable(QString::number(user::squaresWithText(shot, window, 130))));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        const QString log = QString::fromLocal8Bit(program.readAll());
+        QVERIFY2(!log.contains(QLatin1String("_FATAL_")), qPrintable(log));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    const QByteArray part = qgetenv(runVariable);
+    if (part == "first" || part == "again") {
+        LumoraApp app(argc, argv);
+        if (part == "first") {
+            TestFirstRun run;
+            return QTest::qExec(&run, argc, argv);
+        }
+        TestAfterRestart run;
+        return QTest::qExec(&run, argc, argv);
+    }
+    QApplication app(argc, argv);
+    TestEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endtoend.moc"

@@ -1,0 +1,65 @@
+#include "tst_endtoend_restart.h"
+
+#include "backend/keys/cswordkey.h"
+#include "frontend/display/cdisplay.h"
+#include "frontend/displaywindow/cdisplaywindow.h"
+#include "frontend/mainindex/bookmarks/cbookmarkindex.h"
+#include "lumora.h"
+#include "testkit/testkit.h"
+#include "tst_endtoend_user.h"
+
+#include <QMenuBar>
+#include <QtTest>
+
+void TestAfterRestart::initTestCase() {
+    QVERIFY2(QFileInfo::exists(testkit::homeDir() + "/.lumora"), "no first run on this home");
+    m_main = user::startLikeTheProgram();
+    QVERIFY(m_main);
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+}
+
+void TestAfterRestart::sessionComesBackWithItsTemplate() {
+    QTRY_COMPARE(user::textWindows(m_main).size(), 1);
+    CDisplayWindow* const window = user::textWindows(m_main).first();
+    QCOMPARE(window->getModuleList(), (QStringList{"engKJV2006eb", "engWEB2015eb"}));
+    QCOMPARE(window->key()->key(), QStringLiteral("John 3:16"));
+    QTRY_VERIFY(user::pageText(window).contains(QLatin1String("whoever believes in him should not perish")));
+    QVERIFY(user::pageText(window).contains(QLatin1String("whosoever believeth in him should not perish")));
+    QVERIFY(user::pageHtml(window).contains(QLatin1String("<!-- Night")));
+
+    QWidget* const view = window->displayWidget()->view();
+    const QImage shot = user::screenshot(m_main, QStringLiteral("10-after-restart"));
+    QCOMPARE(user::showsText(shot, user::areaOf(view, m_main)), QString());
+    QVERIFY(user::brightness(shot, user::areaOf(view, m_main)) < 90);
+}
+
+void TestAfterRestart::bookmarkComesBackAndOpens() {
+    auto* const panel = m_main->findChild<CBookmarkIndex*>();
+    QVERIFY(panel);
+    user::showDockTab(m_main, QStringLiteral("Bookmarks"));
+    QTRY_VERIFY(panel->isVisible());
+    const QList<QTreeWidgetItem*> marks =
+        panel->findItems(QStringLiteral("John 3:16 (engKJV2006eb)"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(marks.size(), 1);
+
+    QTest::mouseClick(panel->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      panel->visualItemRect(marks.first()).center());
+    QCOMPARE(panel->currentItem(), marks.first());
+    QTest::keyClick(panel, Qt::Key_Return);
+    QTRY_COMPARE(user::textWindows(m_main).size(), 2);
+    CDisplayWindow* const opened = user::textWindows(m_main).last();
+    QCOMPARE(opened->getModuleList(), QStringList{"engKJV2006eb"});
+    QCOMPARE(opened->key()->key(), QStringLiteral("John 3:16"));
+    QTRY_VERIFY(user::pageText(opened).contains(QLatin1String("whosoever believeth in him should not perish")));
+
+    const QImage shot = user::screenshot(m_main, QStringLiteral("11-bookmark-opened"));
+    QCOMPARE(user::showsText(shot, user::areaOf(opened->displayWidget()->view(), m_main)), QString());
+    QCOMPARE(user::showsText(shot, user::areaOf(panel->viewport(), m_main)), QString());
+}
+
+void TestAfterRestart::quitAgain() {
+    QCOMPARE(user::clickMenus(m_main->menuBar(), {"File", "Quit"}), QString());
+    QTRY_VERIFY(m_main.isNull());
+}
