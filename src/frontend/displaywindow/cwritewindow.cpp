@@ -139,7 +139,12 @@ bool CWriteWindow::queryClose() {
         m_writeDisplay->setModified(false);
         return true;
     }
-    return answer == QMessageBox::No;
+    if (answer != QMessageBox::No)
+        return false;
+    // Dropped by the user's choice: a second close (the sub-window's, a
+    // reload's) must not ask again while this one is under way.
+    m_writeDisplay->setModified(false);
+    return true;
 }
 
 CWriteWindow::StoreResult CWriteWindow::storeEntry(const QString& keyText, const QString& text) {

@@ -427,6 +427,33 @@ private slots:
             QVERIFY(QDir().rmdir(blocked));
     }
 
+    void editsOutliveAReloadOfTheLibrary() {
+        for (bool html : {false, true}) {
+            CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:15", html);
+            typeInto(w, html ? "rich after reload" : "plain after reload");
+            CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
+            QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:15"));
+            QVERIFY(editorOf(w)->isModified());
+            QVERIFY(textEditOf(w)->toPlainText().endsWith(html ? "rich after reload" : "plain after reload"));
+            trigger(w, "writeWindow_saveText");
+            QVERIFY(stored("LmGoodPersonal", "Genesis 1:15").contains(html ? "rich after reload" : "plain after reload"));
+            QVERIFY(!editorOf(w)->isModified());
+            w->parentWidget()->close();
+        }
+        // a reload that takes the work away asks about changed text first
+        QPointer<CDisplayWindow> w = edit("LmGoodPersonal", "Genesis 1:15");
+        typeInto(w, " gone");
+        Answers answers({QMessageBox::No});
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        const QStringList seen = answers.seen();
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_personal});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        QVERIFY(CPointers::backend()->findModuleByName("LmGoodPersonal"));
+        QCOMPARE(seen, QStringList{"Save Text? | Save text before closing?"});
+        QTRY_VERIFY(w.isNull());
+    }
+
     void outsideEntriesAreNotShown() {
         // Genesis 1:1 to 1:4 of the bad commentary name files outside its folder;
         // 1:5 names one inside.
