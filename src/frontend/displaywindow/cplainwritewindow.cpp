@@ -136,6 +136,11 @@ void CPlainWriteWindow::lookupSwordKey(CSwordKey* key) {
     textChanged();
 }
 
+void CPlainWriteWindow::reload(CSwordBackend::SetupChangedReason reason) {
+    CWriteWindow::reload(reason);
+    CLMConfig::setupAccelSettings(CLMConfig::writeWindow, actionCollection());
+}
+
 void CPlainWriteWindow::textChanged() {
     const bool modified = writeDisplay() && writeDisplay()->isModified();
     namespace ww = CResMgr::displaywindows::writeWindow;

@@ -22,6 +22,8 @@ public:
 
 public slots:
     void lookupSwordKey(CSwordKey* key) override;
+    /// Also takes the editing windows' shortcuts from the settings again.
+    void reload(CSwordBackend::SetupChangedReason reason) override;
 
 protected:
     void initToolbars() override;

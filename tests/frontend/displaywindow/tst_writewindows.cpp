@@ -582,6 +582,11 @@ private slots:
             QCOMPARE(record.key(), QStringLiteral("Exodus 2:3"));
             QCOMPARE(record.modules(), QStringList{"LmGoodPersonal"});
             QCOMPARE(record.type(), CSwordModuleInfo::Commentary);
+            // a restored window follows the Bible as it did
+            CDisplayWindow* restored = edit("LmGoodPersonal", "Exodus 2:3", html);
+            QVERIFY(!restored->syncAllowed());
+            restored->applyProfileSettings(&record);
+            QVERIFY(restored->syncAllowed());
         }
     }
 
