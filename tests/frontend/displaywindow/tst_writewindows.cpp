@@ -31,7 +31,9 @@
 #include "frontend/displaywindow/cplainwritewindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/keychooser/ckeychooser.h"
+#include "frontend/display/lmfontsizewidget.h"
 #include "frontend/lmbookshelfdockwidget.h"
+#include "frontend/lmmimedata.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "lumora.h"
 #include "testkit/testkit.h"
@@ -212,6 +214,69 @@ private slots:
         QCOMPARE(display.toPlainText(), shown);
         QCOMPARE(display.plainText() == stored, backAsStored);
         QCOMPARE(display.plainText(), QString(shown).replace("\n", "<br />"));
+    }
+
+    void dropsInsertAtTheDropPosition() {
+        CPlainWriteDisplay display(nullptr, nullptr);
+        display.resize(400, 200);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        display.setText("start<br />end");
+        // the drop lands at the end of the first line
+        const QPoint at = display.cursorRect(QTextCursor(display.document()->findBlockByNumber(0))).center()
+                          + QPoint(display.fontMetrics().horizontalAdvance("start") + 2, 0);
+        auto drop = [&](QMimeData* data) {
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(display.viewport(), &enter);
+            const bool accepted = enter.isAccepted();
+            if (accepted) {
+                QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(display.viewport(), &dropped);
+            }
+            return accepted;
+        };
+        LMMimeData bookmarks("engKJV2006eb", "Genesis 1:1", QString());
+        bookmarks.appendBookmark("NoSuchWork", "Genesis 1:2", QString());
+        bookmarks.appendBookmark("engKJV2006eb", "John 3:16", QString());
+        QVERIFY(drop(&bookmarks));
+        const QString verse1 = "In the beginning God created the heaven and the earth.";
+        QVERIFY2(display.toPlainText().startsWith("start"), qPrintable(display.toPlainText()));
+        QVERIFY2(display.toPlainText().contains(verse1 + "\n(Genesis 1:1, engKJV2006eb)\n"),
+                 qPrintable(display.toPlainText()));
+        QVERIFY(display.toPlainText().contains("For God so loved the world"));
+        QVERIFY(display.toPlainText().contains("(John 3:16, engKJV2006eb)\n"));
+        QVERIFY(!display.toPlainText().contains("NoSuchWork"));
+        QVERIFY(display.toPlainText().endsWith("end"));
+        QVERIFY(display.isModified());
+
+        display.setText("one two");
+        QMimeData text;
+        text.setText("<b>dropped</b>");
+        QVERIFY(drop(&text));
+        QVERIFY2(display.toPlainText().contains("<b>dropped</b>"), qPrintable(display.toPlainText()));
+        QMimeData picture;
+        picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile("/etc/hostname")});
+        QVERIFY(!drop(&picture));
+        QVERIFY(!drop(&files));
+    }
+
+    void fontSizeBox() {
+        LmFontSizeWidget box;
+        QSignalSpy sizes(&box, &LmFontSizeWidget::fontSizeChanged);
+        box.setFontSize(12);
+        QCOMPARE(box.currentText(), QStringLiteral("12"));
+        QCOMPARE(sizes.takeLast().first().toInt(), 12);
+        box.setFontSize(13); // not a standard size: nothing changes
+        QCOMPARE(box.currentText(), QStringLiteral("12"));
+        QVERIFY(sizes.isEmpty());
+        // a size typed and confirmed applies
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(box.lineEdit(), "13");
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(sizes.takeLast().first().toInt(), 13);
+        QCOMPARE(box.fontSize(), 13);
     }
 
     void plainTextIsStoredInTheLibrarysForm() {
