@@ -1,4 +1,3 @@
-// lumora-test: timeout=600
 // The editing windows of personal commentaries in a real main window: what is
 // typed is stored under the verse it was written for, whatever moves the key.
 #include <QtTest>
