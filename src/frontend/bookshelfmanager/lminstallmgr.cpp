@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <vector>
@@ -31,12 +32,45 @@ bool stopped(const QAtomicInt& flag) {
     return flag.loadAcquire() != 0;
 }
 
+/// The install manager's folder, after taking out of "InstallMgr.conf" the
+/// sources whose uid or server would name a folder outside it: the library
+/// makes a folder for each source as soon as it reads the file.
+QByteArray checkedPrivatePath() {
+    const QByteArray file = QFile::encodeName(instbackend::configFilename());
+    if (QFileInfo::exists(QFile::decodeName(file))) {
+        sword::SWConfig config(file.constData());
+        auto section = config.getSections().find("Sources");
+        bool changed = false;
+        if (section != config.getSections().end()) {
+            for (auto it = section->second.begin(); it != section->second.end();) {
+                const QByteArray key(it->first.c_str());
+                if (!key.endsWith("Source")) {
+                    ++it;
+                    continue;
+                }
+                const sword::InstallSource source(key.left(key.size() - 6).constData(), it->second.c_str());
+                if (LmInstallGuard::isSafeSource(source)) {
+                    ++it;
+                    continue;
+                }
+                qWarning("The install source \"%s\" is taken out of the install configuration: its server "
+                         "or uid would name a folder outside the install manager's.",
+                         source.caption.c_str());
+                section->second.erase(it++);
+                changed = true;
+            }
+        }
+        if (changed)
+            config.save();
+    }
+    return QFile::encodeName(instbackend::configPath());
+}
+
 } // namespace
 
 LmInstallMgr::LmInstallMgr()
     : QObject(nullptr),
-      sword::InstallMgr(QFile::encodeName(instbackend::configPath()).constData(), nullptr, "ftp",
-                        anonymousPassword) {
+      sword::InstallMgr(checkedPrivatePath().constData(), nullptr, "ftp", anonymousPassword) {
     statusReporter = this;
     setFTPPassive(true);
     setUnverifiedPeerAllowed(false);

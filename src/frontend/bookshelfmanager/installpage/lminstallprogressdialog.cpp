@@ -60,6 +60,7 @@ LmInstallProgressDialog::LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& 
                 &LmInstallProgressDialog::slotInstallStarted, Qt::QueuedConnection);
     }
 
+    m_statusWidget->resizeColumnToContents(0);
     m_statusWidget->setMinimumWidth(m_statusWidget->width());
     auto* const stopAll = new QPushButton(tr("Stop All"), this);
     stopAll->setObjectName(QStringLiteral("stopAllButton"));

@@ -79,7 +79,7 @@ void LmInstallThread::run() {
             auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
             if (copy->moveAside())
                 m_oldCopy = std::move(copy);
-            else if (!oldFolder.isEmpty() && folderKey(oldFolder) == folderKey(m_destination))
+            else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
                 refused = true; // it would stay beside the new one
         }
     }
