@@ -202,6 +202,7 @@ private slots:
         copyWork(good, QStringLiteral("lmtestcomm.conf"), QStringLiteral("modules/comments/zcom/lmtestcomm"));
         copyWork(good, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
         copyWork(good, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
+        copyWork(good, QStringLiteral("lmtesttei.conf"), QStringLiteral("modules/lexdict/rawld/lmtesttei"));
         // The served Bible is a newer version.
         QByteArray bible = testkit::readBytes(good + QStringLiteral("/mods.d/lmtestbible.conf"));
         bible.replace("Version=1.0", "Version=2.0");
@@ -274,10 +275,11 @@ private slots:
         // newer and replaces it.
         Watch watch;
         int reloads = -1;
-        run({{works.get(), QStringLiteral("Loopback"), {QStringLiteral("LmTestComm"), QStringLiteral("LmTestBible")}}},
+        run({{works.get(), QStringLiteral("Loopback"),
+              {QStringLiteral("LmTestComm"), QStringLiteral("LmTestBible"), QStringLiteral("LmTestTEI")}}},
             &watch, &reloads);
         QCOMPARE(reloads, 1);
-        for (const QString& name : {QStringLiteral("LmTestComm"), QStringLiteral("LmTestBible")}) {
+        for (const QString& name : {QStringLiteral("LmTestComm"), QStringLiteral("LmTestBible"), QStringLiteral("LmTestTEI")}) {
             QCOMPARE(watch.seen[name].mid(0, 2), QStringList() << QStringLiteral("Waiting for turn...")
                                                                 << QStringLiteral("Preparing install..."));
             QVERIFY2(watch.seen[name].contains(QString()), "a progress bar was shown");
@@ -285,6 +287,12 @@ private slots:
         }
         QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf")));
         QVERIFY(has(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/lexdict/rawld/lmtesttei/lmtesttei.dat")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestTEI")));
+        // The temporary download is gone, the list of works stays.
+        const QString shadow = QFile::decodeName(source.localShadow.c_str());
+        QVERIFY(!has(shadow + QStringLiteral("/modules/comments/zcom/lmtestcomm")));
+        QVERIFY(has(shadow + QStringLiteral("/mods.d/lmtestcomm.conf")));
         QVERIFY(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")).contains("Version=2.0"));
         QCOMPARE(m_backend->findModuleByName(QStringLiteral("LmTestBible"))->config(CSwordModuleInfo::Version),
                  QStringLiteral("2.0"));
@@ -323,6 +331,20 @@ private slots:
         QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList() << QStringLiteral("lmtestbible"));
         QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
+    }
+
+    void sameWorkFromTwoSourcesEnds() {
+        std::unique_ptr<CSwordBackend> a(instbackend::backend(instbackend::source(QStringLiteral("A Local"))));
+        std::unique_ptr<CSwordBackend> b(instbackend::backend(instbackend::source(QStringLiteral("Fixtures"))));
+        Watch watch;
+        int reloads = -1;
+        run({{a.get(), QStringLiteral("A Local"), {QStringLiteral("LmTestBook")}},
+             {b.get(), QStringLiteral("Fixtures"), {QStringLiteral("LmTestBook")}}},
+            &watch, &reloads);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(watch.order, QStringList() << QStringLiteral("LmTestBook") << QStringLiteral("LmTestBook"));
+        QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestbook.conf")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBook")));
     }
 
     void hostileArchiveWritesNothing() {
@@ -397,10 +419,17 @@ private slots:
         fakeRefresh(hang, m_served + QStringLiteral("/good"));
         std::unique_ptr<CSwordBackend> hangWorks(instbackend::backend(hang));
         std::unique_ptr<CSwordBackend> localWorks(instbackend::backend(instbackend::source(QStringLiteral("A Local"))));
+        // Both works of the hanging source are installed already: the one
+        // that is stopped is an update, whose old copy comes back.
+        const QByteArray bibleConf = testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf"));
+        const QByteArray commConf = testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf"));
+        const QByteArray bibleData = testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz"));
+        const QByteArray commData = testkit::readBytes(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz"));
+        QVERIFY(!bibleConf.isEmpty() && !commConf.isEmpty() && !bibleData.isEmpty() && !commData.isEmpty());
         Watch watch;
         int reloads = -1;
         const QString shots = testkit::buildDir() + QStringLiteral("/screenshots");
-        run({{hangWorks.get(), QStringLiteral("Hang"), {QStringLiteral("LmTestThML"), QStringLiteral("LmTestComm")}},
+        run({{hangWorks.get(), QStringLiteral("Hang"), {QStringLiteral("LmTestBible"), QStringLiteral("LmTestComm")}},
              {localWorks.get(), QStringLiteral("A Local"), {QStringLiteral("LmTestTEI")}}},
             &watch, &reloads,
             [&watch, shots](LmInstallProgressDialog* dialog) {
@@ -425,14 +454,18 @@ private slots:
         QCOMPARE(reloads, 1);
         QCOMPARE(watch.order.size(), 1);
         const QString running = watch.order.first();
-        QVERIFY(running == QLatin1String("LmTestThML") || running == QLatin1String("LmTestComm"));
-        const QString other = running == QLatin1String("LmTestThML") ? QStringLiteral("LmTestComm") : QStringLiteral("LmTestThML");
+        QVERIFY(running == QLatin1String("LmTestBible") || running == QLatin1String("LmTestComm"));
+        const QString other = running == QLatin1String("LmTestBible") ? QStringLiteral("LmTestComm") : QStringLiteral("LmTestBible");
         QCOMPARE(watch.seen[running].last(), QStringLiteral("Cancelled"));
         QCOMPARE(watch.seen[other], QStringList() << QStringLiteral("Waiting for turn..."));
         QCOMPARE(watch.seen[QStringLiteral("LmTestTEI")].last(), QStringLiteral("Cancelled"));
         QVERIFY(!watch.seen[QStringLiteral("LmTestTEI")].contains(QStringLiteral("Preparing install...")));
-        QVERIFY(!has(m_dest + QStringLiteral("/mods.d/lmtestthml.conf")));
-        QVERIFY(!has(m_dest + QStringLiteral("/mods.d/lmtesttei.conf")));
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")), bibleConf);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf")), commConf);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")), bibleData);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz")), commData);
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestComm")));
     }
 };
 
