@@ -5,11 +5,15 @@
 #include "frontend/bookshelfmanager/installpage/lminstallthread.h"
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "frontend/bookshelfmanager/lminstallmgr.h"
+#include "frontend/lmbookshelfdockwidget.h"
+#include "frontend/lmbookshelfview.h"
+#include "frontend/lmbookshelfwidget.h"
 #include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -83,6 +87,31 @@ class TestLmInstallProgressDialog : public QObject {
     int m_port = 0;
     int m_hangSocket = -1;
     CSwordBackend* m_backend = nullptr;
+    std::unique_ptr<QMainWindow> m_window;
+    LmBookshelfDockWidget* m_dock = nullptr;
+
+    /// The works the bookshelf dock lists, each of which must be a work of
+    /// the shared backend as it stands.
+    QStringList dockWorks() const {
+        QStringList names;
+        const QAbstractItemModel* const model = m_dock->bookshelfWidget()->treeView()->model();
+        QList<QModelIndex> queue{QModelIndex()};
+        while (!queue.isEmpty()) {
+            const QModelIndex parent = queue.takeFirst();
+            for (int i = 0; i < model->rowCount(parent); ++i) {
+                const QModelIndex index = model->index(i, 0, parent);
+                if (model->rowCount(index) > 0) {
+                    queue << index;
+                    continue;
+                }
+                auto* const work = static_cast<CSwordModuleInfo*>(index.data(Qt::UserRole).value<void*>());
+                if (work && m_backend->moduleList().contains(work) && work->name() == index.data().toString())
+                    names << work->name();
+            }
+        }
+        names.sort();
+        return names;
+    }
 
     QString home() const { return QDir::homePath(); }
 
@@ -195,6 +224,11 @@ private slots:
         m_backend = testkit::startBackend({m_dest});
         QVERIFY(m_backend);
         QVERIFY(m_backend->moduleList().isEmpty());
+        m_window.reset(new QMainWindow);
+        m_dock = new LmBookshelfDockWidget(m_window.get());
+        m_window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+        m_window->show();
+        QVERIFY(dockWorks().isEmpty());
 
         // The served folders.
         m_served = home() + QStringLiteral("/served");
@@ -234,6 +268,7 @@ private slots:
     }
 
     void cleanupTestCase() {
+        m_window.reset();
         m_server.kill();
         m_server.waitForFinished(5000);
         if (m_hangSocket >= 0)
@@ -262,6 +297,7 @@ private slots:
         QVERIFY(has(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")));
         QVERIFY(has(m_dest + QStringLiteral("/modules/lexdict/rawld4/lmtestlex/dict.dat")));
         QVERIFY(has(m_dest + QStringLiteral("/sentinel")));
+        QCOMPARE(dockWorks(), QStringList() << QStringLiteral("LmTestBible") << QStringLiteral("LmTestLex"));
     }
 
     void ftpInstallAndUpdate() {
@@ -298,6 +334,8 @@ private slots:
                  QStringLiteral("2.0"));
         QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList() << QStringLiteral("lmtestbible"));
+        QCOMPARE(dockWorks(), QStringList() << QStringLiteral("LmTestBible") << QStringLiteral("LmTestComm")
+                                            << QStringLiteral("LmTestLex") << QStringLiteral("LmTestTEI"));
     }
 
     void closedPortFailsAndTheNextRuns() {

@@ -34,12 +34,13 @@ LmInstallThread::LmInstallThread(const QString& moduleName, const QString& sourc
                                  const QString& destinationFolder, QObject* parent)
     : QThread(parent), m_module(moduleName), m_source(sourceName), m_destination(destinationFolder),
       m_iMgr(new LmInstallMgr()), m_installSource("EMPTY") {
-    // The library reports progress on this thread's worker; the slots run
-    // where this object lives.
+    // The library reports progress on the worker. The slots only pass it on,
+    // so they run there too: the reports then reach the dialog in the order
+    // they were made, before the end of the install.
     connect(m_iMgr, &LmInstallMgr::percentCompleted, this, &LmInstallThread::slotManagerStatusUpdated,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
     connect(m_iMgr, &LmInstallMgr::downloadStarted, this, &LmInstallThread::slotDownloadStarted,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
 }
 
 LmInstallThread::~LmInstallThread() {
