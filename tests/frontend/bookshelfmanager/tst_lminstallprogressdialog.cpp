@@ -29,6 +29,8 @@
 
 #include <memory>
 
+#include <swmodule.h>
+
 namespace {
 
 QStringList g_log;
@@ -125,6 +127,15 @@ class TestLmInstallProgressDialog : public QObject {
     /// Copies fixture works (conf and data) into a source folder.
     static void copyWork(const QString& folder, const QString& conf, const QString& data) {
         const QString lib = testkit::fixtureLibrary();
+        QDir().mkpath(folder + QStringLiteral("/mods.d"));
+        QDir().mkpath(folder + QLatin1Char('/') + data);
+        QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
+        util::directory::copyRecursive(lib + QLatin1Char('/') + data, folder + QLatin1Char('/') + data);
+    }
+
+    /// Copies a Debian work (conf and data) into a source folder.
+    static void copyDebianWork(const QString& folder, const QString& conf, const QString& data) {
+        const QString lib = testkit::systemLibrary();
         QDir().mkpath(folder + QStringLiteral("/mods.d"));
         QDir().mkpath(folder + QLatin1Char('/') + data);
         QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
@@ -243,6 +254,11 @@ private slots:
         QVERIFY(testkit::writeBytes(good + QStringLiteral("/mods.d/lmtestbible.conf"), bible));
         QVERIFY(packConfs(good));
 
+        const QString debian = m_served + QStringLiteral("/debian");
+        copyDebianWork(debian, QStringLiteral("engKJV2006eb.conf"), QStringLiteral("modules/texts/ztext/engKJV2006eb"));
+        copyDebianWork(debian, QStringLiteral("strongsgreek.conf"), QStringLiteral("modules/lexdict/zld/strongsgreek"));
+        QVERIFY(packConfs(debian));
+
         const QString evil = m_served + QStringLiteral("/evil");
         QVERIFY(testkit::writeBytes(evil + QStringLiteral("/x"), "[X]\nDataPath=./modules/texts/rawtext/x/\n"));
         QVERIFY(makeTar(evil + QStringLiteral("/mods.d.tar.gz"),
@@ -338,6 +354,29 @@ private slots:
                                             << QStringLiteral("LmTestLex") << QStringLiteral("LmTestTEI"));
     }
 
+    void debianWorksOverFtp() {
+        sword::InstallSource source = addRemote(QStringLiteral("Debian"), m_port, QStringLiteral("/debian"), QString());
+        LmInstallMgr mgr;
+        QCOMPARE(mgr.refreshRemoteSource(&source), 0);
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(source));
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("Debian"), {QStringLiteral("engKJV2006eb"), QStringLiteral("StrongsGreek")}}},
+            &watch, &reloads);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(watch.seen[QStringLiteral("engKJV2006eb")].last(), QStringLiteral("Completed"));
+        QCOMPARE(watch.seen[QStringLiteral("StrongsGreek")].last(), QStringLiteral("Completed"));
+
+        CSwordModuleInfo* const kjv = m_backend->findModuleByName(QStringLiteral("engKJV2006eb"));
+        QVERIFY(kjv);
+        kjv->module()->setKey("John 3:16");
+        QVERIFY(QString::fromUtf8(kjv->module()->stripText()).contains(QStringLiteral("God so loved the world")));
+        CSwordModuleInfo* const greek = m_backend->findModuleByName(QStringLiteral("StrongsGreek"));
+        QVERIFY(greek);
+        greek->module()->setKey("00025");
+        QVERIFY(QString::fromUtf8(greek->module()->stripText()).contains(QStringLiteral("love")));
+    }
+
     void closedPortFailsAndTheNextRuns() {
         // "Closed" sorts after "A Local", so it runs first.
         sword::InstallSource closed = addRemote(QStringLiteral("Closed"), loopbackPort(), QStringLiteral("/good"),
@@ -367,7 +406,7 @@ private slots:
         QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")), oldConf);
         QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")), oldData);
         QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList() << QStringLiteral("lmtestbible"));
+                 QStringList() << QStringLiteral("engKJV2006eb") << QStringLiteral("lmtestbible"));
         QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
     }
 
