@@ -454,9 +454,14 @@ private slots:
         QCOMPARE(watch.seen[QStringLiteral("EvilRoot")].last(), QStringLiteral("Failed"));
         LmInstallThread up(QStringLiteral("EvilUp"), QStringLiteral("BadData"), m_dest);
         QSignalSpy done(&up, &LmInstallThread::installCompleted);
+        QSignalSpy stopped(&up, &LmInstallThread::installStopped);
         up.start();
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
         QVERIFY(done.first().at(2).toInt() != 0);
+        up.slotStopInstall(); // ended already: one end report only
+        QTest::qWait(20);
+        QCOMPARE(stopped.count(), 0);
+        QCOMPARE(done.count(), 1);
 
         QCOMPARE(QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), destBefore);
         QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
