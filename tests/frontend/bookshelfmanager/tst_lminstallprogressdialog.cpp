@@ -1,6 +1,7 @@
 // lumora-test: timeout=600
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
+#include "backend/install/lminstalledwork.h"
 #include "frontend/bookshelfmanager/installpage/lminstallprogressdialog.h"
 #include "frontend/bookshelfmanager/installpage/lminstallthread.h"
 #include "frontend/bookshelfmanager/instbackend.h"
@@ -79,7 +80,8 @@ struct Watch {
 
 /// Installs from a local folder and from sources served by a real FTP server
 /// on loopback (good, closed, hanging and hostile ones) into a fresh install
-/// folder that the shared backend reads.
+/// folder that the shared backend reads. The functions run in order, each on
+/// the works the ones before it installed.
 class TestLmInstallProgressDialog : public QObject {
     Q_OBJECT
 
@@ -375,6 +377,35 @@ private slots:
         QVERIFY(greek);
         greek->module()->setKey("00025");
         QVERIFY(QString::fromUtf8(greek->module()->stripText()).contains(QStringLiteral("love")));
+    }
+
+    void updateOfACopyTheLibraryDidNotLoad() {
+        // The conf is in the install folder, but the library has not read it.
+        QVERIFY(QFile::copy(testkit::fixtureLibrary() + QStringLiteral("/mods.d/lmtestgbf.conf"),
+                            m_dest + QStringLiteral("/mods.d/lmtestgbf.conf")));
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestgbf/stale"), "old"));
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("LmTestGBF")));
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(instbackend::source(QStringLiteral("Fixtures"))));
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("Fixtures"), {QStringLiteral("LmTestGBF")}}}, &watch, &reloads);
+        QCOMPARE(watch.seen[QStringLiteral("LmTestGBF")].last(), QStringLiteral("Completed"));
+        QVERIFY(!has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestgbf/stale")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestgbf/nt")));
+        QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/rawtext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList() << QStringLiteral("lmtestgbf"));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestGBF")));
+        // Taken out again for the functions below.
+        QVERIFY(LmInstalledWork(m_dest, QStringLiteral("LmTestGBF")).remove());
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+    }
+
+    void nothingToInstallCloses() {
+        QSignalSpy reload(m_backend, &CSwordBackend::sigSwordSetupChanged);
+        QPointer<LmInstallProgressDialog> dialog = new LmInstallProgressDialog({}, m_dest);
+        dialog->show();
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(reload.count(), 0);
     }
 
     void closedPortFailsAndTheNextRuns() {

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 LmInstallProgressDialog::LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& modules,
@@ -71,6 +72,10 @@ LmInstallProgressDialog::LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& 
 
     qApp->processEvents();
     startThreads();
+    if (m_threads.isEmpty()) {
+        m_reloaded = true; // nothing was installed
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 LmInstallProgressDialog::~LmInstallProgressDialog() {

@@ -74,15 +74,18 @@ void LmInstallThread::run() {
 
     // An older copy is moved aside, not deleted, until the new one is in.
     if (!refused) {
+        // The copy the library reads, or else one in the destination that
+        // it did not load.
+        QString oldFolder = m_destination;
         if (CSwordModuleInfo* const old = CPointers::backend()->findModuleByName(m_module)) {
             const char* prefix = old->module()->getConfigEntry("PrefixPath");
-            const QString oldFolder = QFile::decodeName(QByteArray(prefix ? prefix : ""));
-            auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
-            if (copy->moveAside())
-                m_oldCopy = std::move(copy);
-            else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
-                refused = true; // it would stay beside the new one
+            oldFolder = QFile::decodeName(QByteArray(prefix ? prefix : ""));
         }
+        auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
+        if (copy->moveAside())
+            m_oldCopy = std::move(copy);
+        else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
+            refused = true; // it would stay beside the new one
     }
     if (!refused) {
         m_newDataFolder = LmInstallGuard::insideFolder(m_destination, relative);
