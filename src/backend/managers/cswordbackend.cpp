@@ -1,5 +1,6 @@
 #include "backend/managers/cswordbackend.h"
 #include "backend/managers/lmconfreader.h"
+#include "backend/managers/lmencodingfiltermgr.h"
 
 #include <QDebug>
 #include <QDir>
@@ -44,7 +45,7 @@
 
 CSwordBackend::CSwordBackend()
     : QObject(nullptr),
-      sword::SWMgr(nullptr, nullptr, false, new sword::EncodingFilterMgr(sword::ENC_UTF8), true),
+      sword::SWMgr(nullptr, nullptr, false, new LmEncodingFilterMgr(), true),
       m_dataModel(this) {
     createFiltersAndDisplays();
     filterInit();
@@ -53,7 +54,7 @@ CSwordBackend::CSwordBackend()
 CSwordBackend::CSwordBackend(const QString& path, bool augmentHome)
     : QObject(nullptr),
       sword::SWMgr(path.isEmpty() ? nullptr : path.toLocal8Bit().constData(), false,
-                   new sword::EncodingFilterMgr(sword::ENC_UTF8), false, augmentHome),
+                   new LmEncodingFilterMgr(), false, augmentHome),
       m_dataModel(nullptr), m_privateInstance(true) {
     createFiltersAndDisplays();
     filterInit();
@@ -331,8 +332,9 @@ void CSwordBackend::warnLeftOut() {
     for (const auto& work : m_configured) {
         // The name as the library keeps it: bytes that are no UTF-8 would
         // not survive a round trip through a string.
-        const QByteArray& name = work.first;
-        if (Modules.find(name.constData()) != Modules.end() || qstricmp(name.constData(), "Globals") == 0)
+        const QByteArray name = work.first;
+        const sword::SWBuf libraryName(name.isEmpty() ? "" : name.constData());
+        if (Modules.find(libraryName) != Modules.end() || qstricmp(name.constData(), "Globals") == 0)
             continue;
         QString why = m_refused.value(QString::fromUtf8(name));
         if (why.isEmpty())
