@@ -113,6 +113,8 @@ void CSwordVerseKey::parsePlace(const char* text) {
     literal.setLocale(getLocale());
     literal.setIntros(isIntros());
     literal.setAutoNormalize(false);
+    // Texts without a book name are read against the current place.
+    literal.positionFrom(*this);
     literal.setText(text);
     bool exists = !literal.popError();
     if (exists && literal.getBook() > 0) {
@@ -131,6 +133,7 @@ void CSwordVerseKey::parsePlace(const char* text) {
     normalised.setLocale(getLocale());
     normalised.setIntros(false);
     normalised.setAutoNormalize(true);
+    normalised.positionFrom(*this);
     normalised.setText(text);
     if (normalised.popError()) {
         // Nothing to read in it: the library's own answer, error included.
