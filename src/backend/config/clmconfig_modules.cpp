@@ -32,7 +32,6 @@ bool ofKind(CLMConfig::modules key, CSwordModuleInfo* work) {
     case CLMConfig::standardGreekMorphLexicon: return lexiconWith(work, CSwordModuleInfo::GreekParse);
     default: return false;
     }
-    return false;
 }
 
 } // namespace

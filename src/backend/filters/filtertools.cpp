@@ -470,8 +470,8 @@ void wordSpanPass(sword::SWBuf& text, bool gbf) {
         // any there is no word to carry the tags, which are dropped.
         const int firstTag = segment.indexOf(wordTagRx(gbf));
         QString bare = segment.left(firstTag < 0 ? segment.size() : firstTag);
-        static const QRegularExpression markup(QStringLiteral("<[^>]*>|<span class=\"footnote\"[^>]*>[^<]*</span>"));
         static const QRegularExpression footnote(QStringLiteral("<span class=\"footnote\"[^>]*>[^<]*</span>"));
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
         bare.remove(footnote).remove(markup);
         static const QRegularExpression punctuation(QStringLiteral("[.,;:]"));
         bare.remove(punctuation);
