@@ -41,7 +41,21 @@ private:
 
 } // namespace
 
+namespace {
+
+/// A key text no real key reaches is refused before any window sees it.
+bool acceptedKey(const QString& key) {
+    if (CSwordKey::isBounded(key))
+        return true;
+    qWarning("A key of %d characters sent over D-Bus is refused.", int(key.size()));
+    return false;
+}
+
+} // namespace
+
 void Lumora::syncAllModulesByType(CSwordModuleInfo::ModuleType type, const QString& key) {
+    if (!acceptedKey(key))
+        return;
     qDebug() << "Syncing modules by type to key" << key;
     for (QMdiSubWindow* subWindow : m_mdi->usableWindowList()) {
         CDisplayWindow* window = textWindowOf(subWindow);
@@ -72,6 +86,8 @@ void Lumora::syncAllVerseBasedModules(const QString& key) {
 }
 
 void Lumora::openWindow(const QString& moduleName, const QString& key) {
+    if (!acceptedKey(key))
+        return;
     qDebug() << "DBUS: open window for module" << moduleName << "and key" << key;
     if (CSwordModuleInfo* module = CPointers::backend()->findModuleByName(moduleName))
         createReadDisplayWindow(module, key);

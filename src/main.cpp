@@ -99,8 +99,9 @@ int main(int argc, char* argv[]) {
     // Only the session bus: other programs of this user's desktop.
     new LumoraDBusAdaptor(mainWindow);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.registerService(QLatin1String(LumoraDBusAdaptor::serviceName()));
+    // The object first: a caller that sees the name may call at once.
     bus.registerObject(QStringLiteral("/Lumora"), mainWindow, QDBusConnection::ExportAdaptors);
+    bus.registerService(QLatin1String(LumoraDBusAdaptor::serviceName()));
 
     return app.exec();
 }

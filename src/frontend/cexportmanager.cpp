@@ -268,7 +268,9 @@ bool CExportManager::printByHyperlink(const QString& hyperlink, const CSwordBack
     if (module->type() == CSwordModuleInfo::Bible || module->type() == CSwordModuleInfo::Commentary) {
         sword::VerseKey parser;
         const QByteArray text = keyName.toUtf8();
-        sword::ListKey verses = parser.parseVerseList(text.constData(), "Genesis 1:1", true, false);
+        sword::ListKey verses;
+        if (CSwordKey::isBoundedList(keyName))
+            verses = parser.parseVerseList(text.constData(), "Genesis 1:1", true, false);
         for (int i = 0; i < verses.getCount(); ++i) {
             sword::SWKey* element = verses.getElement(i);
             if (auto* vk = dynamic_cast<sword::VerseKey*>(element)) {

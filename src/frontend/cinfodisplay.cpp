@@ -168,7 +168,9 @@ QString CInfoDisplay::decodeCrossReference(const QString& data) {
     Rendering::CTextRendering::KeyTree tree;
     if (module && module->type() == CSwordModuleInfo::Bible) {
         sword::VerseKey vk;
-        sword::ListKey refs = vk.parseVerseList(references.toUtf8().constData(), "Gen 1:1", true);
+        sword::ListKey refs;
+        if (CSwordKey::isBoundedList(references))
+            refs = vk.parseVerseList(references.toUtf8().constData(), "Gen 1:1", true);
         for (int i = 0; i < refs.getCount(); ++i) {
             sword::SWKey* key = refs.getElement(i);
             auto* range = dynamic_cast<sword::VerseKey*>(key);

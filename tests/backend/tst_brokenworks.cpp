@@ -386,6 +386,15 @@ void TestBrokenWorks::listing() {
     // Works the library would spin on while reading, and an unknown driver.
     for (const char* w : {"LmBadLoopParent", "LmBadLinks", "LmBadDriver"})
         QVERIFY2(!names.contains(w), w);
+    // A name with bytes that are no UTF-8 is listed, readable and not
+    // reported as left out.
+    const QString bytesName = QString::fromUtf8("LmBad\xff\xfeName");
+    QVERIFY(names.contains(bytesName));
+    std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(m_backend->findModuleByName(bytesName)));
+    QVERIFY(key && key->key(QStringLiteral("Genesis 1:1")));
+    QVERIFY(!key->strippedText().isEmpty());
+    for (const QString& warning : loadWarnings)
+        QVERIFY2(!warning.contains("LmBad") || !warning.contains("Name"), qPrintable(warning));
     CSwordModuleInfo* latin = m_backend->findModuleByName("LmBadLatin1");
     QVERIFY(latin);
     QVERIFY(!latin->isUnicode());
@@ -463,15 +472,18 @@ void TestBrokenWorks::entryTextIsKept() {
     QVERIFY(w);
     std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
     QVERIFY(k->key(key));
+    const auto shown = [](QString html) {
+        html.remove(QRegularExpression("<[^>]*>"));
+        html.replace("&#160;", QString(QChar(0xa0))).replace("&nbsp;", QString(QChar(0xa0)));
+        return html.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+    };
     const QString html = k->renderedText();
-    QString seen = html;
-    seen.remove(QRegularExpression("<[^>]*>"));
-    seen.replace("&#160;", QString(QChar(0xa0))).replace("&nbsp;", QString(QChar(0xa0)));
-    seen.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-    QVERIFY2(seen.trimmed() == text, qPrintable(html + " | " + k->rawText()));
+    QVERIFY2(shown(html).trimmed() == text, qPrintable(html + " | " + k->rawText()));
     QVERIFY2(k->strippedText().contains(text.left(3)), qPrintable(k->strippedText()));
+    // References in the page are links into the standard Bible.
     const QString page = w->getDisplay()->text({w}, key, m_displayOptions, m_filterOptions);
-    QVERIFY2(page.contains(text.right(8).toHtmlEscaped()), qPrintable(page));
+    const QString body = page.mid(page.indexOf("<body"));
+    QVERIFY2(shown(body).contains(text.right(8)), qPrintable(body));
 }
 
 void TestBrokenWorks::soundTextReads_data() {

@@ -1,5 +1,6 @@
 #include "backend/config/clmconfig.h"
 
+#include "backend/keys/cswordkey.h"
 #include "backend/managers/cdisplaytemplatemgr.h"
 #include "util/cpointers.h"
 #include "util/directory.h"
@@ -240,7 +241,9 @@ QString normalizeRanges(const QByteArray& text, const QString& separator, const 
     sword::VerseKey parser;
     if (locale)
         parser.setLocale(locale);
-    sword::ListKey ranges = parser.parseVerseList(text.constData(), "Genesis 1:1", true, false);
+    sword::ListKey ranges;
+    if (CSwordKey::isBoundedList(QString::fromUtf8(text)))
+        ranges = parser.parseVerseList(text.constData(), "Genesis 1:1", true, false);
     QString result;
     for (int i = 0; i < ranges.getCount(); ++i) {
         sword::SWKey* element = ranges.getElement(i);

@@ -29,6 +29,7 @@
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
 #include "backend/drivers/lmindexfeeder.h"
+#include "backend/drivers/lmindextext.h"
 #include "util/cpointers.h"
 #include "util/cresmgr.h"
 #include "util/directory.h"
@@ -487,7 +488,7 @@ void CSwordModuleInfo::buildIndex() {
                && (ld || guard.fresh(m_module))) {
             LmIndexFeeder::Entry entry;
             entry.key = vk ? CSwordVerseKey::parseableText(*vk) : QByteArray(modKey->getText());
-            entry.content = QByteArray(m_module->stripText());
+            entry.content = LmIndexText::content(m_module);
 
             sword::AttributeTypeList& attrs = m_module->getEntryAttributes();
             auto fn = attrs.find("Footnote");

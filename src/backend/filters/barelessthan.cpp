@@ -1,11 +1,18 @@
 #include "backend/filters/barelessthan.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <swbuf.h>
 
 namespace Filters {
 
-char BareLessThan::processText(sword::SWBuf& text, const sword::SWKey*, const sword::SWModule*) {
+char BareLessThan::processText(sword::SWBuf& text, const sword::SWKey* key, const sword::SWModule*) {
+    // The compressed drivers run the raw filters over the still-compressed
+    // block too, with a direction (0 or 1) in place of the key; every driver
+    // then runs them with its key over the inflated entry, which alone is text.
+    const auto direction = reinterpret_cast<std::uintptr_t>(key);
+    if (direction <= 1)
+        return 0;
     escape(text);
     return 0;
 }

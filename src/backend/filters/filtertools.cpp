@@ -419,6 +419,28 @@ QString keyText(const sword::BasicFilterUserData* userData) {
     return userData->key ? fromUtf8(userData->key->getText()) : QString();
 }
 
+namespace {
+
+const QRegularExpression& wordTagRx(bool gbf) {
+    static const QRegularExpression gbfTag(QStringLiteral("<W[HGT][^>]*>"));
+    static const QRegularExpression syncTag(QStringLiteral("<sync[\\s/][^>]*>|<sync>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return gbf ? gbfTag : syncTag;
+}
+
+// Footnote markers before a word stay outside its span.
+const QRegularExpression footnoteMarkerRx(QStringLiteral("^\\s*<span class=\"footnote\"[^>]*>[^<]*</span>"));
+
+} // namespace
+
+void removeWordTags(sword::SWBuf& text, bool gbf) {
+    QString html = QString::fromUtf8(text.c_str());
+    if (!html.contains(gbf ? QLatin1String("<W") : QLatin1String("<sync"), Qt::CaseInsensitive))
+        return;
+    html.remove(wordTagRx(gbf));
+    text = html.toUtf8().constData();
+}
+
 void wordSpanPass(sword::SWBuf& text, bool gbf) {
     const QString input = QString::fromUtf8(text.c_str());
     QRegExp segmentRx(gbf ? QStringLiteral("([.,;:]?<W[HGT][^>]*>\\s*)+")
@@ -435,18 +457,26 @@ void wordSpanPass(sword::SWBuf& text, bool gbf) {
         segments << input.mid(from, end - from);
         from = end;
     }
-    if (segments.isEmpty())
+    if (segments.isEmpty()) {
+        removeWordTags(text, gbf);
         return;
+    }
     if (from < input.size())
         segments << input.mid(from);
 
     QString result;
     for (QString segment : segments) {
-        QString bare = segment.trimmed();
+        // The text before the first word tag, markup left out: without
+        // any there is no word to carry the tags, which are dropped.
+        const int firstTag = segment.indexOf(wordTagRx(gbf));
+        QString bare = segment.left(firstTag < 0 ? segment.size() : firstTag);
+        static const QRegularExpression footnote(QStringLiteral("<span class=\"footnote\"[^>]*>[^<]*</span>"));
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+        bare.remove(footnote).remove(markup);
         static const QRegularExpression punctuation(QStringLiteral("[.,;:]"));
         bare.remove(punctuation);
-        if (bare.startsWith(gbf ? QLatin1String("<W") : QLatin1String("<"))) {
-            result += segment;
+        if (bare.trimmed().isEmpty()) {
+            result += segment.remove(wordTagRx(gbf));
             continue;
         }
 
@@ -485,8 +515,14 @@ void wordSpanPass(sword::SWBuf& text, bool gbf) {
                 p += 7;
                 const QString span = QStringLiteral("<span %1=\"%2\">").arg(attr, escaped);
                 int s = 0;
-                while (s < p && (segment.at(s).isSpace() || segment.at(s).isPunct()))
-                    ++s;
+                for (;;) {
+                    while (s < p && (segment.at(s).isSpace() || segment.at(s).isPunct()))
+                        ++s;
+                    const QRegularExpressionMatch marker = footnoteMarkerRx.match(segment.mid(s, p - s));
+                    if (!marker.hasMatch())
+                        break;
+                    s += marker.capturedLength();
+                }
                 segment.insert(s, span);
                 attrStart = s + 6;
                 p += span.size();
@@ -513,6 +549,8 @@ void wordSpanPass(sword::SWBuf& text, bool gbf) {
         }
         result += segment;
     }
+    // Tags the walk could not read carry nothing a reader sees.
+    result.remove(wordTagRx(gbf));
     text = result.toUtf8().constData();
 }
 

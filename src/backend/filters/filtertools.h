@@ -115,7 +115,13 @@ QString keyText(const sword::BasicFilterUserData* userData);
 
 /// Turns word tags left in the rendered text into lemma/morph attributes of
 /// word spans. gbf selects the GBF word tags, else ThML sync tags.
+/// Word tags that carry nothing to a word are removed, so that none stays
+/// in the page.
 void wordSpanPass(sword::SWBuf& text, bool gbf);
+
+/// Removes the word tags left in the rendered text (GBF or ThML), for works
+/// whose words carry no Strong's numbers or morphology.
+void removeWordTags(sword::SWBuf& text, bool gbf);
 
 } // namespace tools
 } // namespace Filters

@@ -104,12 +104,13 @@ sword::BasicFilterUserData* LM_GBFHTML::createUserData(const sword::SWModule* mo
 char LM_GBFHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
     passKeepingEnds(text, m_tail, false, [&] { return sword::SWBasicFilter::processText(text, key, module); });
 
-    if (module && module->isProcessEntryAttributes()) {
-        CSwordModuleInfo* work = findWork(QString::fromUtf8(module->getName()));
-        if (!work || work->has(CSwordModuleInfo::lemmas) || work->has(CSwordModuleInfo::morphTags)
-            || work->has(CSwordModuleInfo::strongNumbers))
-            wordSpanPass(text, true);
-    }
+    CSwordModuleInfo* work = module ? findWork(QString::fromUtf8(module->getName())) : nullptr;
+    if (module && module->isProcessEntryAttributes()
+        && (!work || work->has(CSwordModuleInfo::lemmas) || work->has(CSwordModuleInfo::morphTags)
+            || work->has(CSwordModuleInfo::strongNumbers)))
+        wordSpanPass(text, true);
+    else
+        removeWordTags(text, true);
     return 1;
 }
 

@@ -122,7 +122,9 @@ LM_OSISHTML::LM_OSISHTML() {
 }
 
 sword::BasicFilterUserData* LM_OSISHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
-    return new LM_UserData(module, key, m_tail, this);
+    auto* u = new LM_UserData(module, key, m_tail, this);
+    u->closer.setBaseEnd([this, u](const std::string& endTag) { return baseEnd(endTag, u); });
+    return u;
 }
 
 char LM_OSISHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {

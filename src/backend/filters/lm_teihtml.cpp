@@ -24,7 +24,9 @@ LM_TEIHTML::LM_TEIHTML() {
 }
 
 sword::BasicFilterUserData* LM_TEIHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
-    return new LM_UserData(module, key, m_tail, this);
+    auto* u = new LM_UserData(module, key, m_tail, this);
+    u->closer.setBaseEnd([this, u](const std::string& endTag) { return baseEnd(endTag, u); });
+    return u;
 }
 
 char LM_TEIHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
@@ -43,6 +45,21 @@ bool LM_TEIHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilte
     const SWBuf name = tag.getName();
     const bool end = tag.isEndTag();
     const bool start = !end && !tag.isEmpty();
+
+    // A note is a footnote marker like in the other markups; nothing of its
+    // body is written.
+    if (name == "note") {
+        if (end && u->inNote) {
+            u->inNote = false;
+            u->suspendTextPassThru = false;
+        } else if (start && !u->inNote) {
+            writeFootnoteMarker(buf, u, u->swordFootnote, "*");
+            u->inNote = true;
+        }
+        return false;
+    }
+    if (u->inNote)
+        return false;
 
     if (name == "ref") {
         if (end) {

@@ -21,6 +21,10 @@ protected:
         TagCloser closer;
         sword::SWBuf* tail;
         LM_TEIHTML* filter;
+        /// Inside a note, whose body the footnote marker stands for.
+        bool inNote = false;
+        /// Number of the next footnote marker in this entry.
+        unsigned short swordFootnote = 1;
     };
 
     sword::BasicFilterUserData* createUserData(const sword::SWModule* module, const sword::SWKey* key) override;

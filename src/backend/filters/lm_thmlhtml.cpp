@@ -82,7 +82,9 @@ LM_ThMLHTML::LM_ThMLHTML() {
 }
 
 sword::BasicFilterUserData* LM_ThMLHTML::createUserData(const sword::SWModule* module, const sword::SWKey* key) {
-    return new LM_UserData(module, key, m_tail, this);
+    auto* u = new LM_UserData(module, key, m_tail, this);
+    u->closer.setBaseEnd([this, u](const std::string& endTag) { return baseEnd(endTag, u); });
+    return u;
 }
 
 char LM_ThMLHTML::processText(SWBuf& text, const sword::SWKey* key, const sword::SWModule* module) {
@@ -92,6 +94,8 @@ char LM_ThMLHTML::processText(SWBuf& text, const sword::SWKey* key, const sword:
     CSwordModuleInfo* work = module ? findWork(QString::fromUtf8(module->getName())) : nullptr;
     if (!work || work->has(CSwordModuleInfo::lemmas) || work->has(CSwordModuleInfo::strongNumbers))
         wordSpanPass(text, false);
+    else
+        removeWordTags(text, false);
     return 1;
 }
 

@@ -20,8 +20,9 @@ bool TagCloser::isOpen(const std::string& element) const {
     return false;
 }
 
-sword::SWBuf TagCloser::closeFrom(std::size_t index, const BaseEnd& baseEnd) {
+sword::SWBuf TagCloser::closeFrom(std::size_t index, const BaseEnd& given) {
     // Popped one by one, so that the base filter may open nothing new here.
+    const BaseEnd baseEnd = given ? given : m_baseEnd;
     sword::SWBuf out;
     while (m_open.size() > index) {
         const Open e = m_open.back();

@@ -18,6 +18,11 @@ public:
     /// Writes what the library's base filter makes of an end tag ("/name").
     using BaseEnd = std::function<sword::SWBuf(const std::string& endTag)>;
 
+    /// What ends the elements of the base filter when close() is given
+    /// nothing: an element of ours that ends also ends what the base filter
+    /// opened inside it.
+    void setBaseEnd(const BaseEnd& baseEnd) { m_baseEnd = baseEnd; }
+
     /// Remembers an opened element; closer may be empty when the start
     /// wrote nothing.
     void open(const std::string& element, const std::string& closer);
@@ -48,6 +53,7 @@ private:
     sword::SWBuf closeFrom(std::size_t index, const BaseEnd& baseEnd);
 
     std::vector<Open> m_open;
+    BaseEnd m_baseEnd;
 };
 
 } // namespace Filters

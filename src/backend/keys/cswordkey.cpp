@@ -153,6 +153,24 @@ void CSwordKey::positionModuleKey(sword::SWKey* moduleKey) const {
     moduleKey->setText(text.constData());
 }
 
+bool CSwordKey::isBounded(const QString& text) {
+    // A UTF-16 unit takes at least one byte: longer texts need no encoding.
+    if (text.size() > MaxKeyTextBytes)
+        return false;
+    return text.toUtf8().size() <= MaxKeyTextBytes;
+}
+
+bool CSwordKey::isBounded(const char* text) {
+    return !text || qstrnlen(text, MaxKeyTextBytes + 1) <= static_cast<uint>(MaxKeyTextBytes);
+}
+
+bool CSwordKey::isBoundedList(const QString& text) {
+    for (const QStringRef& piece : text.splitRef(QLatin1Char(';')))
+        if (!isBounded(piece.toString()))
+            return false;
+    return true;
+}
+
 QTextCodec* CSwordKey::cp1252Codec() {
     static QTextCodec* const codec = QTextCodec::codecForName("Windows-1252");
     return codec;

@@ -41,6 +41,19 @@ public:
 
     static QTextCodec* cp1252Codec();
 
+    /// The longest key text handed to the library, in bytes. No real
+    /// reference, entry name or book path comes near it; the library's
+    /// reference parser overruns its buffers on texts a few times longer
+    /// and its lexicon lookups slow down with the length.
+    static constexpr int MaxKeyTextBytes = 1024;
+    /// Whether a key text from anywhere (typed, sent, linked, stored) is
+    /// short enough to be parsed at all; a longer one is refused as
+    /// unparseable before it reaches the library.
+    static bool isBounded(const QString& text);
+    static bool isBounded(const char* text);
+    /// The same for a list of references: every piece between ";" bounded.
+    static bool isBoundedList(const QString& text);
+
     /// Moves the work's library module key to this key; reading, writing
     /// and deleting all position the module through this.
     virtual void positionModuleKey(sword::SWKey* moduleKey) const;

@@ -26,13 +26,15 @@ QString CSwordLDKey::key() const {
 
 bool CSwordLDKey::key(const QString& newKey) {
     Q_ASSERT(m_module);
+    if (!isBounded(newKey))
+        return false;
     return key(encodeKeyText(newKey).constData());
 }
 
 bool CSwordLDKey::key(const char* newKey) {
     Q_ASSERT(newKey);
     Q_ASSERT(m_module);
-    if (!newKey || !m_module)
+    if (!newKey || !m_module || !isBounded(newKey))
         return false;
     setText(newKey);
     m_module->module()->setKey(this);

@@ -16,12 +16,14 @@ QString CSwordTreeKey::key() const {
 
 bool CSwordTreeKey::key(const QString& newKey) {
     Q_ASSERT(m_module);
+    if (!isBounded(newKey))
+        return false;
     return key(encodeKeyText(newKey).constData());
 }
 
 bool CSwordTreeKey::key(const char* newKey) {
     Q_ASSERT(newKey);
-    if (!newKey)
+    if (!newKey || !isBounded(newKey))
         return false;
     setText(newKey);
     return !popError();

@@ -53,11 +53,19 @@ QString CSwordVerseKey::key() const {
 }
 
 bool CSwordVerseKey::key(const QString& newKey) {
+    if (!isBounded(newKey)) {
+        emitChanged();
+        return false;
+    }
     return key(newKey.toUtf8().constData());
 }
 
 bool CSwordVerseKey::key(const char* newKey) {
     popError(); // only this setting counts
+    if (!isBounded(newKey)) {
+        emitChanged();
+        return false;
+    }
     if (newKey) {
         if (*newKey) {
             // Parsing a reference is slow; a text read once before gives
@@ -80,7 +88,7 @@ bool CSwordVerseKey::key(const char* newKey) {
                     return !popError();
                 }
             }
-            setText(newKey);
+            parsePlace(newKey);
             if (cacheable && !popError()) {
                 if (parsed.size() > 200000)
                     parsed.clear();
@@ -96,6 +104,43 @@ bool CSwordVerseKey::key(const char* newKey) {
     }
     emitChanged();
     return !popError();
+}
+
+void CSwordVerseKey::parsePlace(const char* text) {
+    // The text as written, without carrying overflows over.
+    sword::VerseKey literal;
+    literal.setVersificationSystem(getVersificationSystem());
+    literal.setLocale(getLocale());
+    literal.setIntros(isIntros());
+    literal.setAutoNormalize(false);
+    // Texts without a book name are read against the current place.
+    literal.positionFrom(*this);
+    literal.setText(text);
+    bool exists = !literal.popError();
+    if (exists && literal.getBook() > 0) {
+        const int chapter = literal.getChapter();
+        const int verse = literal.getVerse();
+        const int first = isIntros() ? 0 : 1;
+        exists = chapter >= first && chapter <= literal.getChapterMax() && verse >= first
+                 && (chapter == 0 ? verse == 0 : verse <= literal.getVerseMax());
+    }
+    if (exists) {
+        positionFrom(literal);
+        return;
+    }
+    sword::VerseKey normalised;
+    normalised.setVersificationSystem(getVersificationSystem());
+    normalised.setLocale(getLocale());
+    normalised.setIntros(false);
+    normalised.setAutoNormalize(true);
+    normalised.positionFrom(*this);
+    normalised.setText(text);
+    if (normalised.popError()) {
+        // Nothing to read in it: the library's own answer, error included.
+        setText(text);
+        return;
+    }
+    positionFrom(normalised);
 }
 
 CSwordKey* CSwordVerseKey::copy() const {

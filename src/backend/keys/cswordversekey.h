@@ -51,6 +51,11 @@ public:
     static QByteArray parseableRangeText(const sword::VerseKey& range);
 
 private:
+    /// Sets the key from a reference text to the same place whatever the
+    /// key stood on or whether it shows introductions: a text naming no
+    /// place of the versification goes where the library's normalisation
+    /// without introductions carries it.
+    void parsePlace(const char* text);
     void clampInto(bool* result);
     /// One entry of the work on or back; false past either end.
     bool stepVerse(bool forward);

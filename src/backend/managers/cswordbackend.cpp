@@ -1,5 +1,6 @@
 #include "backend/managers/cswordbackend.h"
 #include "backend/managers/lmconfreader.h"
+#include "backend/managers/lmencodingfiltermgr.h"
 
 #include <QDebug>
 #include <QDir>
@@ -44,7 +45,7 @@
 
 CSwordBackend::CSwordBackend()
     : QObject(nullptr),
-      sword::SWMgr(nullptr, nullptr, false, new sword::EncodingFilterMgr(sword::ENC_UTF8), true),
+      sword::SWMgr(nullptr, nullptr, false, new LmEncodingFilterMgr(), true),
       m_dataModel(this) {
     createFiltersAndDisplays();
     filterInit();
@@ -53,7 +54,7 @@ CSwordBackend::CSwordBackend()
 CSwordBackend::CSwordBackend(const QString& path, bool augmentHome)
     : QObject(nullptr),
       sword::SWMgr(path.isEmpty() ? nullptr : path.toLocal8Bit().constData(), false,
-                   new sword::EncodingFilterMgr(sword::ENC_UTF8), false, augmentHome),
+                   new LmEncodingFilterMgr(), false, augmentHome),
       m_dataModel(nullptr), m_privateInstance(true) {
     createFiltersAndDisplays();
     filterInit();
@@ -311,7 +312,7 @@ void CSwordBackend::loadConfigDir(const char* path) {
         std::unique_ptr<sword::SWConfig> one(LmConfReader::load(name.constData()));
         for (auto it = one->getSections().begin(); it != one->getSections().end(); ++it) {
             auto driver = it->second.find("ModDrv");
-            m_configured.append(qMakePair(QString::fromUtf8(it->first.c_str()),
+            m_configured.append(qMakePair(QByteArray(it->first.c_str()),
                                           driver != it->second.end()
                                               ? QString::fromUtf8(driver->second.c_str())
                                               : QString()));
@@ -329,11 +330,13 @@ void CSwordBackend::loadConfigDir(const char* path) {
 
 void CSwordBackend::warnLeftOut() {
     for (const auto& work : m_configured) {
-        const QByteArray name = work.first.toUtf8();
-        if (Modules.find(name.constData()) != Modules.end()
-            || work.first.compare(QLatin1String("Globals"), Qt::CaseInsensitive) == 0)
+        // The name as the library keeps it: bytes that are no UTF-8 would
+        // not survive a round trip through a string.
+        const QByteArray name = work.first;
+        const sword::SWBuf libraryName(name.isEmpty() ? "" : name.constData());
+        if (Modules.find(libraryName) != Modules.end() || qstricmp(name.constData(), "Globals") == 0)
             continue;
-        QString why = m_refused.value(work.first);
+        QString why = m_refused.value(QString::fromUtf8(name));
         if (why.isEmpty())
             why = work.second.isEmpty()
                       ? QStringLiteral("it names no driver")

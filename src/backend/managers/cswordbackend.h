@@ -143,7 +143,8 @@ private:
     QSet<QString> m_augmentedFolders;
     /// Names and drivers of the works configured in the folders read by the
     /// current load, and the reasons for works our own checks refused.
-    QList<QPair<QString, QString>> m_configured;
+    /// Every configured work by its name as written (bytes), with its driver.
+    QList<QPair<QByteArray, QString>> m_configured;
     QMap<QString, QString> m_refused;
 };
 

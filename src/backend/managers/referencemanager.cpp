@@ -193,7 +193,8 @@ QString parseVerseReference(const QString& ref, const ParseOptions& options) {
     sword::VerseKey baseKey;
     baseKey.setVersificationSystem(versification);
     baseKey.setLocale(sourceLanguage.constData());
-    baseKey.setText(options.refBase.toUtf8().constData());
+    if (CSwordKey::isBounded(options.refBase))
+        baseKey.setText(options.refBase.toUtf8().constData());
     baseKey.setLocale("en_US");
     const QByteArray base = CSwordVerseKey::parseableText(baseKey);
 
@@ -209,6 +210,10 @@ QString parseVerseReference(const QString& ref, const ParseOptions& options) {
 
     QString result;
     for (const QString& piece : pieces) {
+        if (!CSwordKey::isBounded(piece)) {
+            result.append(piece);
+            continue;
+        }
         sword::ListKey list = parser.parseVerseList(piece.toUtf8().constData(), base.constData(), true, false);
         const int count = list.getCount();
         if (count == 0) {

@@ -2,6 +2,8 @@
 
 #include "backend/managers/referencemanager.h"
 #include "frontend/display/cdisplayconnections.h"
+#include "frontend/display/chtmlwritedisplay.h"
+#include "frontend/display/cplainwritedisplay.h"
 #include "frontend/display/lmhtmlreaddisplay.h"
 #include "util/gui/tool.h"
 
@@ -23,11 +25,9 @@ CReadDisplay* CDisplay::createReadInstance(CReadWindow* readWindow, QWidget* par
 
 CWriteDisplay* CDisplay::createWriteInstance(CWriteWindow* writeWindow, const WriteDisplayType& type,
                                              QWidget* parent) {
-    // The editing displays are not built yet.
-    Q_UNUSED(writeWindow);
-    Q_UNUSED(type);
-    Q_UNUSED(parent);
-    return nullptr;
+    if (type == PlainWriteDisplay)
+        return new CPlainWriteDisplay(writeWindow, parent);
+    return new CHTMLWriteDisplay(writeWindow, parent);
 }
 
 CDisplayConnections* CDisplay::connectionsProxy() const {

@@ -1,5 +1,7 @@
 #include "frontend/display/lmhtmlreaddisplay.h"
 
+#include "frontend/display/lmhtmlfindtext.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -236,7 +238,10 @@ void LmHtmlReadDisplay::moveToAnchor(const QString& anchor) {
     slotGoToAnchor(anchor);
 }
 
-void LmHtmlReadDisplay::openFindTextDialog() {}
+void LmHtmlReadDisplay::openFindTextDialog() {
+    if (parentWindow() && parentWindow()->mdi())
+        showLmHtmlFindText(parentWindow()->mdi());
+}
 
 bool LmHtmlReadDisplay::acceptNavigationRequest(QWebFrame*, const QNetworkRequest&, NavigationType) {
     // Pages come only from setText; links are followed by the program.

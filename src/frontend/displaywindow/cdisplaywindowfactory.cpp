@@ -3,6 +3,8 @@
 #include "frontend/displaywindow/cbiblereadwindow.h"
 #include "frontend/displaywindow/cbookreadwindow.h"
 #include "frontend/displaywindow/ccommentaryreadwindow.h"
+#include "frontend/displaywindow/chtmlwritewindow.h"
+#include "frontend/displaywindow/cplainwritewindow.h"
 #include "frontend/displaywindow/clexiconreadwindow.h"
 #include "frontend/displaywindow/creadwindow.h"
 
@@ -32,11 +34,11 @@ CReadWindow* CDisplayWindowFactory::createReadInstance(QList<CSwordModuleInfo*> 
 CDisplayWindow* CDisplayWindowFactory::createWriteInstance(QList<CSwordModuleInfo*> modules,
                                                            CMDIArea* parent,
                                                            CDisplayWindow::WriteWindowType type) {
-    // the editing windows are not built yet
-    Q_UNUSED(modules);
-    Q_UNUSED(parent);
-    Q_UNUSED(type);
-    return nullptr;
+    if (modules.isEmpty() || modules.first() == nullptr)
+        return nullptr;
+    if (type == CDisplayWindow::WriteWindowHtml)
+        return new CHTMLWriteWindow(modules, parent);
+    return new CPlainWriteWindow(modules, parent);
 }
 
 CSwordModuleInfo::ModuleType CDisplayWindowFactory::getModuleType(QObject* widget) {

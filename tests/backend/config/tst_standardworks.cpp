@@ -30,37 +30,39 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("keyText");
         QTest::addColumn<QString>("defaultName");
-        QTest::addColumn<bool>("installed"); // among the Debian works
-        QTest::newRow("standardBible") << int(CLMConfig::standardBible) << "standardBible" << "KJV" << false;
+        QTest::addColumn<QString>("standard"); // among the fixtures and the Debian works
+        QTest::addColumn<QString>("standIn");  // for a name that is not installed
+        QTest::newRow("standardBible") << int(CLMConfig::standardBible) << "standardBible" << "KJV" << "LmTestBible" << "LmTestBible";
         QTest::newRow("standardCommentary") << int(CLMConfig::standardCommentary)
-                                            << "standardCommentary" << "MHC" << false;
+                                            << "standardCommentary" << "MHC" << "LmTestComm" << "LmTestComm";
         QTest::newRow("standardLexicon") << int(CLMConfig::standardLexicon) << "standardLexicon"
-                                         << "ISBE" << false;
+                                         << "ISBE" << "LmTestTEI" << "LmTestTEI";
         QTest::newRow("standardDailyDevotional") << int(CLMConfig::standardDailyDevotional)
-                                                 << "standardDailyDevotional" << "" << false;
+                                                 << "standardDailyDevotional" << "" << "" << "";
         QTest::newRow("standardHebrewLexicon") << int(CLMConfig::standardHebrewLexicon)
-                                               << "standardHebrewLexicon" << "StrongsHebrew" << true;
+                                               << "standardHebrewLexicon" << "StrongsHebrew" << "StrongsHebrew" << "StrongsHebrew";
         QTest::newRow("standardGreekLexicon") << int(CLMConfig::standardGreekLexicon)
-                                              << "standardGreekLexicon" << "StrongsGreek" << true;
+                                              << "standardGreekLexicon" << "StrongsGreek" << "StrongsGreek" << "LmTestLex";
         QTest::newRow("standardHebrewMorphLexicon") << int(CLMConfig::standardHebrewMorphLexicon)
-                                                    << "standardHebrewMorphLexicon" << "StrongsHebrew" << true;
+                                                    << "standardHebrewMorphLexicon" << "StrongsHebrew" << "StrongsHebrew" << "";
         QTest::newRow("standardGreekMorphLexicon") << int(CLMConfig::standardGreekMorphLexicon)
-                                                   << "standardGreekMorphLexicon" << "StrongsGreek" << true;
+                                                   << "standardGreekMorphLexicon" << "StrongsGreek" << "StrongsGreek" << "";
     }
     void everyStandardWork() {
         QFETCH(int, key);
         QFETCH(QString, keyText);
         QFETCH(QString, defaultName);
-        QFETCH(bool, installed);
+        QFETCH(QString, standard);
+        QFETCH(QString, standIn);
         const auto k = CLMConfig::modules(key);
         QCOMPARE(CLMConfig::getKey(k), keyText);
         QCOMPARE(CLMConfig::getDefault(k), defaultName);
-        // The default names the loaded work of that exact name, if any:
-        // "KJV" finds nothing, the Strong's lexicons are installed.
-        CSwordModuleInfo* const standard = CLMConfig::get(k);
-        QCOMPARE(standard != nullptr, installed);
-        if (standard)
-            QCOMPARE(standard->name(), defaultName);
+        // The default names the loaded work of that exact name; where none
+        // has it ("KJV"), the first installed work of the kind stands in and
+        // the setting is left alone. No name names no work.
+        CSwordModuleInfo* const found = CLMConfig::get(k);
+        QCOMPARE(found ? found->name() : QString(), standard);
+        QVERIFY(!CLMConfig::getConfig()->contains("modules/" + keyText));
 
         CLMConfig::set(k, QStringLiteral("LmTestLex"));
         QCOMPARE(stored(k), QStringLiteral("LmTestLex"));
@@ -69,6 +71,10 @@ private slots:
 
         CLMConfig::set(k, QStringLiteral("NoSuchWork")); // ignored
         QCOMPARE(stored(k), QStringLiteral("LmTestLex"));
+        CLMConfig::getConfig()->setValue("modules/" + keyText, "NoSuchWork");
+        CSwordModuleInfo* const firstOfKind = CLMConfig::get(k);
+        QCOMPARE(firstOfKind ? firstOfKind->name() : QString(), standIn);
+        QCOMPARE(stored(k), QStringLiteral("NoSuchWork"));
 
         CLMConfig::set(k, static_cast<CSwordModuleInfo*>(nullptr));
         QVERIFY(CLMConfig::getConfig()->contains("modules/" + keyText));

@@ -20,6 +20,7 @@
 
 #include "backend/cswordmodulesearch.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/drivers/lmindextext.h"
 #include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
 #include "testkit/testkit.h"
@@ -78,6 +79,8 @@ private slots:
     void lexiconProgress();
     void buildKeepsBookNameLanguage();
     void searchOverSeveralWorks();
+    void notesLeaveWordBoundaries_data();
+    void notesLeaveWordBoundaries();
     void debianHits_data();
     void debianHits();
     void lexiconEntriesOfOneName();
@@ -400,6 +403,35 @@ void TestModuleIndex::searchOverSeveralWorks() {
     QVERIFY(works.at(1)->searchResult().getCount() > 0);
 }
 
+// A note left out between two letters leaves a word boundary in the indexed
+// text; anywhere else the text is the library's stripping.
+void TestModuleIndex::notesLeaveWordBoundaries_data() {
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QByteArray>("spaced"); // empty: unchanged
+    QTest::newRow("OSIS note between words")
+        << QByteArray("<w>God</w><note placement=\"foot\">On <hi>God</hi>.</note><w>created</w> all")
+        << QByteArray("<w>God</w><note placement=\"foot\">On <hi>God</hi>.</note> <w>created</w> all");
+    QTest::newRow("empty note") << QByteArray("born<note/>Son") << QByteArray("born<note/> Son");
+    QTest::newRow("two notes") << QByteArray("a<note>x</note><note>y</note>b")
+                               << QByteArray("a<note>x</note> <note>y</note> b");
+    QTest::newRow("nested note") << QByteArray("a<note>x<note>y</note>z</note>b")
+                                 << QByteArray("a<note>x<note>y</note>z</note> b");
+    QTest::newRow("GBF note") << QByteArray("word<RF>a note<Rf>next") << QByteArray("word<RF>a note<Rf> next");
+    QTest::newRow("multi-byte letters") << QByteArray("\xd7\x90<note>n</note>\xd7\x91")
+                                        << QByteArray("\xd7\x90<note>n</note> \xd7\x91");
+    QTest::newRow("space after the word") << QByteArray("God <note>n</note>created") << QByteArray();
+    QTest::newRow("punctuation after") << QByteArray("God<note>n</note>, then") << QByteArray();
+    QTest::newRow("note at the end") << QByteArray("God<note>n</note>") << QByteArray();
+    QTest::newRow("no note") << QByteArray("<notes>a</notes>b") << QByteArray();
+    QTest::newRow("unclosed note") << QByteArray("a<note>b") << QByteArray();
+}
+
+void TestModuleIndex::notesLeaveWordBoundaries() {
+    QFETCH(QByteArray, raw);
+    QFETCH(QByteArray, spaced);
+    QCOMPARE(LmIndexText::spaceNotes(raw), spaced);
+}
+
 // Every hit names the entry that holds the words, introductions included,
 // and names it once.
 void TestModuleIndex::debianHits_data() {
@@ -413,8 +445,11 @@ void TestModuleIndex::debianHits_data() {
     // 1530 footnotes of this work stand between words.
     QTest::newRow("phrase across notes, WEB")
         << "engWEB2015eb" << "\"only born Son\"" << "only born Son"
-        << QStringList{"Luke 7:12", "John 1:14", "John 1:18", "John 3:18", "Hebrews 11:17", "I John 4:9"}
+        << QStringList{"Luke 7:12", "John 1:14", "John 1:18", "John 3:16", "John 3:18", "Hebrews 11:17", "I John 4:9"}
         << "John";
+    // 292 notes in 266 entries stand between two words without a space.
+    QTest::newRow("words around a note, WEB") << "engWEB2015eb" << "\"God created\"" << "God created"
+                                              << QStringList() << "Genesis";
     QTest::newRow("Greek Esther, WEB") << "engWEB2015eb" << "Ahasuerus" << "Ahasuerus" << QStringList()
                                        << "Esther (Greek)";
 }
@@ -456,7 +491,7 @@ void TestModuleIndex::debianHits() {
         const auto* hit = dynamic_cast<const sword::VerseKey*>(result.getElement(i));
         QVERIFY(hit);
         modKey->positionFrom(*hit);
-        const QString text = QString::fromUtf8(mod->stripText());
+        const QString text = QString::fromUtf8(LmIndexText::content(mod));
         if (!holds.match(text).hasMatch() && without.size() < 5)
             without << QString::fromUtf8(hit->getText()) + ": " + text.left(80);
         inBook = inBook || QString::fromUtf8(hit->getBookName()) == book;
@@ -464,6 +499,8 @@ void TestModuleIndex::debianHits() {
     modKey->setIntros(intros);
     QVERIFY2(without.isEmpty(), qPrintable(without.join(" | ")));
     QVERIFY(inBook);
+    if (name == "engWEB2015eb" && words == "God created")
+        QVERIFY(found.contains("Genesis 1:1"));
 }
 
 // Entries that share a name are all indexed; the name is one hit.

@@ -59,8 +59,16 @@ private slots:
             << "word<sync type=\"STRONGS\" value=\"G1\"/>" << "<span lemma=\"G1\">word</span>";
         QTest::newRow("morphology in capitals")
             << "word<sync type=\"Strongs\" value=\"G1\"/><sync type=\"MORPH\" value=\"N\"/>" << "<span morph=\"N\" lemma=\"G1\">word</span>";
-        QTest::newRow("segment starting with a tag")
-            << "<b>x</b><sync type=\"Strongs\" value=\"G1\"/>" << "<b>x</b><sync type=\"Strongs\" value=\"G1\"/>";
+        QTest::newRow("word in markup")
+            << "<b>x</b><sync type=\"Strongs\" value=\"G1\"/>" << "<span lemma=\"G1\"><b>x</b></span>";
+        QTest::newRow("number right after a note")
+            << "x<sync type=\"Strongs\" value=\"G1\"/><note>n</note>God<sync type=\"Strongs\" value=\"G2\"/>"
+            << "<span lemma=\"G1\">x</span>" + note1 + "<span lemma=\"G2\">God</span>";
+        QTest::newRow("note first in the entry")
+            << "<note>n</note>God<sync type=\"Strongs\" value=\"G2\"/> made"
+            << note1 + "<span lemma=\"G2\">God</span> made";
+        QTest::newRow("numbers without a word") << "<sync type=\"Strongs\" value=\"G1\"/> x" << " x";
+        QTest::newRow("sync without a value") << "a<sync type=\"Strongs\"/>b" << "ab";
         QTest::newRow("other sync dropped") << "a<sync type=\"x\" value=\"1\"/>b" << "ab";
         QTest::newRow("headings")
             << "<div class=\"sechead\">T</div><div class=\"TITLE\">B</div>"
@@ -93,6 +101,12 @@ private slots:
         QFETCH(QString, thml);
         QFETCH(QString, html);
         QCOMPARE(render(m_thml, "LmTestThML", "Gen 1:1", thml), html);
+    }
+
+    // A work that declares no Strong's numbers keeps no sync tags either.
+    void thmlWithoutWordTags() {
+        QCOMPARE(render(m_thml, "LmTestTEI", "AARON", "God<sync type=\"Strongs\" value=\"H430\"/> made"),
+                 QString("God made"));
     }
 
     void thmlWithoutStandardBible() {
@@ -139,10 +153,10 @@ private slots:
         QTest::newRow("number, morphology, number")
             << "LmTestGBF" << "x<WH1><WTH8804><WH2>" << "<span morph=\"H8804\" lemma=\"H1|H2\">x</span>";
         QTest::newRow("segment starting with a tag")
-            << "LmTestGBF" << "<WH1> x" << "<WH1> x";
+            << "LmTestGBF" << "<WH1> x" << " x";
         QTest::newRow("word tag carrying markup") << "LmTestGBF" << "was<WTH8804\" onclick=\"alert(1)>." << "was.";
         QTest::newRow("work without word tags")
-            << "LmTestTEI" << "x<WH1>" << "x<WH1>";
+            << "LmTestTEI" << "x<WH1><WTH8804> y" << "x y";
     }
     void gbf() {
         QFETCH(QString, work);
@@ -161,6 +175,10 @@ private slots:
             << "<ref osisRef=\"LmTestComm:Gen.1.1\">c</ref>"
             << "<a href=\"sword://Commentary/LmTestComm/Genesis 1:1; \" crossrefs=\"LmTestComm:Gen.1.1\">c</a>";
         QTest::newRow("reference without osisRef") << "<ref target=\"LmTestTEI:MOSES\">MOSES</ref>" << "MOSES";
+        QTest::newRow("notes")
+            << "a<note>n <hi rend=\"bold\">b</hi> <ref osisRef=\"Gen.1.1\">r</ref></note>c<note/>d<note>m</note>"
+            << "a <span class=\"footnote\" note=\"LmTestTEI/AARON/1\">*</span> cd"
+               " <span class=\"footnote\" note=\"LmTestTEI/AARON/2\">*</span> ";
         QTest::newRow("styles")
             << "<hi rend=\"italic\">x</hi><hi>y</hi><hi rend=\"line-through\">z</hi>"
             << "<span class=\"italic\">x</span><span>y</span><span class=\"line-through\">z</span>";

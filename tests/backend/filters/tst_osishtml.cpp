@@ -126,6 +126,36 @@ private slots:
         QCOMPARE(render(m_filter, "LmTestBible", "Gen 1:1", osis), html);
     }
 
+    // Elements of the work that cross each other still give an entry whose
+    // HTML closes everything it opens.
+    void crossedNestingIsClosed_data() {
+        QTest::addColumn<QString>("osis");
+        const char* const cases[] = {
+            "<list><item>a<hi type=\"bold\">b</item></list></hi>c",
+            "<hi type=\"bold\"><list><item>a</hi>b</item></list>",
+            "<list><item>a</list></item>b",
+            "<item>a<list>b</item>c",
+            "<list><q who=\"Jesus\">a<item>b</q>c</item></list>",
+            "<list><item><list><item>a</list>b</item>",
+            "<table><row><cell><list><item>a</cell></row></table>b",
+            "<list><item>a<lg><l>b</item></l></lg></list>",
+            "<title>a<list><item>b</title>c</item></list>",
+            "<list><item>a<note>n<list><item>b</note>c</item></list>",
+            "<list><item>a<lb type=\"x-begin-paragraph\"/>b</list>",
+            "<list>a<div type=\"x\">b</list>c</div>",
+            "</list><list><item>a</item>",
+        };
+        for (const char* c : cases)
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+    void crossedNestingIsClosed() {
+        QFETCH(QString, osis);
+        const QString html = render(m_filter, "LmTestBible", "Gen 1:1", osis);
+        QString error;
+        QVERIFY2(filtertest::isBalanced(html, &error), qPrintable(error + ": " + html));
+        QCOMPARE(html.count("<ul>"), html.count("</ul>"));
+    }
+
     void footnotesStartAtOnePerEntry() {
         const QString osis = "a<note>x</note>";
         const QString first = render(m_filter, "LmTestBible", "Gen 1:1", osis + osis);

@@ -70,6 +70,10 @@ private slots:
     void writeAndDeleteMatchReading();
     void notesRoundTripInAnyLocale_data();
     void notesRoundTripInAnyLocale();
+    void outOfRangeLandsOnOnePlace_data();
+    void outOfRangeLandsOnOnePlace();
+    void overlongKeysAreRefused_data();
+    void overlongKeysAreRefused();
 
 private:
     CSwordModuleInfo* work(const char* name) {
@@ -648,6 +652,82 @@ void TestCSwordKeys::notesRoundTripInAnyLocale() {
     QCOMPARE(again.rawText(), text);
     QCOMPARE(again.strippedText(), text);
     QVERIFY(personal->deleteEntry(&key));
+}
+
+
+// The same text lands on the same existing verse whatever the key did
+// before: with its introductions on or off, read through or not.
+void TestCSwordKeys::outOfRangeLandsOnOnePlace_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("KJV, Gen 999:999") << "engKJV2006eb" << "Gen 999:999";
+    QTest::newRow("KJV, John 3:99") << "engKJV2006eb" << "John 3:99";
+    QTest::newRow("KJV, Gen 0:305") << "engKJV2006eb" << "Gen 0:305";
+    QTest::newRow("WEB, Gen 999:999") << "engWEB2015eb" << "Gen 999:999";
+    QTest::newRow("NT only, Gen 999:999") << "LmNT" << "Gen 999:999";
+    QTest::newRow("OT only, Rev 99:99") << "LmOT" << "Rev 99:99";
+}
+
+void TestCSwordKeys::outOfRangeLandsOnOnePlace() {
+    QFETCH(QString, work);
+    QFETCH(QString, text);
+    CSwordModuleInfo* bible = this->work(work.toUtf8().constData());
+    QVERIFY(bible);
+    QStringList landed;
+    for (const char* before : {"", "Acts 5:35", "Luke 6:46", "Matthew 1:1", "Revelation 22:21", "Genesis 1:1"}) {
+        for (int intros = 0; intros < 2; ++intros) {
+            std::unique_ptr<CSwordKey> made(CSwordKey::createInstance(bible));
+            auto* key = dynamic_cast<CSwordVerseKey*>(made.get());
+            QVERIFY(key);
+            key->setIntros(intros == 1);
+            if (*before)
+                key->key(before);
+            key->renderedText();
+            key->key(text);
+            landed << key->key();
+            // An existing place of the work, one that reads back as itself.
+            CSwordVerseKey again(bible);
+            again.setIntros(intros == 1);
+            QVERIFY2(again.key(key->key()), qPrintable(key->key()));
+            QCOMPARE(again.key(), key->key());
+            QVERIFY2(key->getChapter() >= 1 && key->getVerse() >= 1, qPrintable(key->key()));
+            QVERIFY2(key->getVerse() <= key->getVerseMax(), qPrintable(key->key()));
+        }
+    }
+    landed.removeDuplicates();
+    QCOMPARE(landed.size(), 1);
+}
+
+// Texts no real key reaches never get to the library: refused at once, the
+// key stays where it was.
+void TestCSwordKeys::overlongKeysAreRefused_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reference of 5,000 characters") << "engKJV2006eb" << QString(5000, 'a');
+    QTest::newRow("reference of 10,000 characters") << "LmNT" << "John " + QString(10000, '3');
+    QTest::newRow("multi-byte reference") << "engKJV2006eb" << QString(1500, QChar(0x05d0));
+    QTest::newRow("lexicon key of 1 MiB") << "LmLinks" << QString(1 << 20, 'x');
+    QTest::newRow("lexicon key of 100,000") << "StrongsGreek" << QString(100000, '1');
+    QTest::newRow("book path") << "LmTestBook" << "/" + QString(50000, 'p');
+}
+
+void TestCSwordKeys::overlongKeysAreRefused() {
+    QFETCH(QString, work);
+    QFETCH(QString, text);
+    CSwordModuleInfo* w = this->work(work.toUtf8().constData());
+    QVERIFY(w);
+    std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(w));
+    QVERIFY(key);
+    const QString before = key->key();
+    QVERIFY(!CSwordKey::isBounded(text));
+    QVERIFY(!key->key(text));
+    QCOMPARE(key->key(), before);
+    QVERIFY(!key->key(text.toUtf8().constData()));
+    QCOMPARE(key->key(), before);
+    // A real key still reads.
+    QVERIFY(CSwordKey::isBounded(before));
+    QVERIFY(key->key(before));
+    QCOMPARE(key->key(), before);
 }
 
 QTEST_GUILESS_MAIN(TestCSwordKeys)

@@ -134,6 +134,36 @@ private slots:
         QCOMPARE(p.reference(), QStringLiteral("[engKJV2006eb] [BIBLE] Ps.23.1"));
     }
 
+    // Keys that no real key reaches are refused and the program lives on;
+    // a reference out of range lands on one existing verse every time.
+    void hostileKeysOverTheBus() {
+        Program p({"--ignore-session"});
+        QVERIFY(p.up());
+        p.bus().call("openWindow", "engKJV2006eb", "John 3:16");
+        const QString start = QStringLiteral("[engKJV2006eb] [BIBLE] John.3.16");
+        QCOMPARE(p.reference(), start);
+        const QString longReference = "Gen " + QString(10000, '1');
+        p.bus().call("openWindow", "engKJV2006eb", longReference);
+        p.bus().call("openWindow", "engKJV2006eb", QString(5000, 'a'));
+        p.bus().call("openWindow", "engWEB2015eb", QString(5000, 'a'));
+        p.bus().call("syncAllBibles", longReference);
+        p.bus().call("syncAllCommentaries", longReference);
+        p.bus().call("syncAllVerseBasedModules", QString(5000, 'a'));
+        QCOMPARE(p.reference(), start);
+        p.bus().call("openWindow", "StrongsGreek", QString(1 << 20, 'x'));
+        p.bus().call("syncAllLexicons", QString(100000, '1'));
+        QCOMPARE(p.reference(), start);
+
+        QStringList landed;
+        for (int i = 0; i < 3; ++i) {
+            p.bus().call("openWindow", "engKJV2006eb", "Gen 999:999");
+            landed << p.reference();
+        }
+        QCOMPARE(landed, QStringList({"[engKJV2006eb] [BIBLE] Acts.5.35", "[engKJV2006eb] [BIBLE] Acts.5.35", "[engKJV2006eb] [BIBLE] Acts.5.35"}));
+        p.bus().call("syncAllBibles", "Gen 999:999");
+        QCOMPARE(p.reference(), landed.first());
+    }
+
     void worksByType() {
         Program p({"--ignore-session"});
         QVERIFY(p.up());
@@ -200,6 +230,24 @@ private slots:
         } else {
             QCOMPARE(reference, expected);
         }
+    }
+
+    // With no standard Bible chosen and the default "KJV" not installed,
+    // the first installed Bible stands in.
+    void openDefaultBibleOnAFreshHome() {
+        testkit::useLibraries({testkit::systemLibrary()});
+        QSettings rc(testkit::homeDir() + "/.lumora/lumorarc", QSettings::IniFormat);
+        rc.remove("modules/standardBible");
+        rc.sync();
+        {
+            Program p({"--ignore-session", "--open-default-bible", "John 3:16"});
+            QVERIFY(p.up());
+            QCOMPARE(p.reference(), QStringLiteral("[engKJV2006eb] [BIBLE] John.3.16"));
+        }
+        QSettings after(testkit::homeDir() + "/.lumora/lumorarc", QSettings::IniFormat);
+        QVERIFY(!after.contains("modules/standardBible"));
+        testkit::useLibraries({testkit::systemLibrary(), testkit::fixtureLibrary()});
+        setSetting("modules/standardBible", "engKJV2006eb");
     }
 
     void startupSessionAndCrashFlags_data() {

@@ -523,8 +523,18 @@ private slots:
     void factory() {
         QTest::ignoreMessage(QtWarningMsg, "unknown module type");
         QVERIFY(CDisplayWindowFactory::createReadInstance({}, m_area) == nullptr);
-        QVERIFY(CDisplayWindowFactory::createWriteInstance({work("LmTestBible")}, m_area,
-                                                           CDisplayWindow::WriteWindowHtml) == nullptr);
+        // rich text for type 1, plain text for every other type
+        const QList<QPair<int, QByteArray>> editors = {{CDisplayWindow::WriteWindowHtml, "CHTMLWriteWindow"},
+                                                       {CDisplayWindow::WriteWindowPlainText, "CPlainWriteWindow"},
+                                                       {7, "CPlainWriteWindow"}};
+        for (const auto& editor : editors) {
+            std::unique_ptr<CDisplayWindow> w(CDisplayWindowFactory::createWriteInstance(
+                {work("LmTestComm")}, m_area, static_cast<CDisplayWindow::WriteWindowType>(editor.first)));
+            QVERIFY(w);
+            QCOMPARE(QByteArray(w->metaObject()->className()), editor.second);
+            QCOMPARE(CDisplayWindowFactory::getModuleType(w.get()), CSwordModuleInfo::UnknownType);
+        }
+        QVERIFY(CDisplayWindowFactory::createWriteInstance({}, m_area, CDisplayWindow::WriteWindowHtml) == nullptr);
         TestWindow* const w = open({work("LmTestBible")}, "Genesis 1:1");
         QCOMPARE(CDisplayWindowFactory::getModuleType(w), CSwordModuleInfo::UnknownType);
         QCOMPARE(CDisplayWindowFactory::getModuleType(nullptr), CSwordModuleInfo::UnknownType);

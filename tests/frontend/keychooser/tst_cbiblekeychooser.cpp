@@ -227,7 +227,8 @@ void TestCBibleKeyChooser::historyMovesSetTheKeyOnce() {
     QCOMPARE(m_history->getBackList().size(), 1);
     m_log.clear();
     m_history->back();
-    QCOMPARE(m_log, (QStringList{"before Genesis 1:1", "changed Genesis 1:1"}));
+    // announced with the key being left, so that changed text is saved there
+    QCOMPARE(m_log, (QStringList{"before Tobit 1:1", "changed Genesis 1:1"}));
     QCOMPARE(m_edit->text(), QStringLiteral("Genesis 1:1"));
     QCOMPARE(m_history->getFwList().size(), 1);
     QCOMPARE(m_history->getBackList().size(), 0);

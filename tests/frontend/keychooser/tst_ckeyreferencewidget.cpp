@@ -157,6 +157,11 @@ void TestCKeyReferenceWidget::typedReference_data() {
     QTest::newRow("KJV past the chapter") << kjv << "John 3:99" << "John 5:9";
     QTest::newRow("WEB deuterocanon") << web << "Tobit 2:3" << "Tobit 2:3";
     QTest::newRow("WEB empty line") << web << "" << "Genesis 1:1";
+    // Out of range, and longer than any reference: the same verse every time,
+    // or the key stays.
+    QTest::newRow("KJV out of range") << kjv << "Gen 999:999" << "Acts 5:35";
+    QTest::newRow("KJV 5,000 letters") << kjv << QString(5000, 'a') << "Psalms 23:1";
+    QTest::newRow("WEB 10,000 digits") << web << "Gen " + QString(10000, '1') << "Psalms 23:1";
 }
 
 void TestCKeyReferenceWidget::typedReference() {

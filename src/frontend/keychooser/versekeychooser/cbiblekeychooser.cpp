@@ -78,8 +78,13 @@ void CBibleKeyChooser::refreshContent() {
 void CBibleKeyChooser::setKey(QString& newKey) {
     if (!m_key)
         return;
+    // Announced while the key still stands where it was, so that an editing
+    // window saves its text under the entry it belongs to.
+    emit beforeKeyChange(m_key->key());
     m_key->key(newKey);
-    setKey(m_key);
+    if (w_ref)
+        w_ref->setKey(m_key);
+    emit keyChanged(m_key);
 }
 
 void CBibleKeyChooser::beforeRefChange(CSwordVerseKey* /*key*/) {

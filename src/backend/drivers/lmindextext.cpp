@@ -1,0 +1,116 @@
+#include "backend/drivers/lmindextext.h"
+
+#include <swmodule.h>
+
+namespace {
+
+bool wordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80;
+}
+
+bool startsWith(const QByteArray& s, int at, const char* what) {
+    for (int i = 0; what[i]; ++i)
+        if (at + i >= s.size() || s.at(at + i) != what[i])
+            return false;
+    return true;
+}
+
+/// Where the note element starting at `at` ends (one past it), or -1 when
+/// no note starts there.
+int noteEnd(const QByteArray& s, int at) {
+    if (startsWith(s, at, "<RF>")) {
+        const int close = s.indexOf("<Rf>", at + 4);
+        return close < 0 ? -1 : close + 4;
+    }
+    if (!startsWith(s, at, "<note"))
+        return -1;
+    const char after = at + 5 < s.size() ? s.at(at + 5) : '\0';
+    if (after != '>' && after != ' ' && after != '/' && after != '\t' && after != '\n')
+        return -1;
+    const int tagEnd = s.indexOf('>', at);
+    if (tagEnd < 0)
+        return -1;
+    if (s.at(tagEnd - 1) == '/')
+        return tagEnd + 1;
+    for (int pos = tagEnd + 1;;) {
+        const int next = s.indexOf('<', pos);
+        if (next < 0)
+            return -1;
+        if (startsWith(s, next, "</note>"))
+            return next + 7;
+        const int nested = noteEnd(s, next);
+        if (nested >= 0) {
+            pos = nested;
+            continue;
+        }
+        const int end = s.indexOf('>', next);
+        if (end < 0)
+            return -1;
+        pos = end + 1;
+    }
+}
+
+/// The text byte before `at`, tags passed over; '\0' at the start.
+char textBefore(const QByteArray& s, int at) {
+    int i = at - 1;
+    while (i >= 0 && s.at(i) == '>') {
+        const int open = s.lastIndexOf('<', i);
+        if (open < 0)
+            break;
+        i = open - 1;
+    }
+    return i >= 0 ? s.at(i) : '\0';
+}
+
+/// The text byte from `at` on, tags and further notes passed over.
+char textFrom(const QByteArray& s, int at) {
+    int i = at;
+    while (i < s.size() && s.at(i) == '<') {
+        const int note = noteEnd(s, i);
+        if (note >= 0) {
+            i = note;
+            continue;
+        }
+        const int close = s.indexOf('>', i);
+        if (close < 0)
+            break;
+        i = close + 1;
+    }
+    return i < s.size() ? s.at(i) : '\0';
+}
+
+} // namespace
+
+QByteArray LmIndexText::spaceNotes(const QByteArray& raw) {
+    if (!raw.contains("<note") && !raw.contains("<RF>"))
+        return QByteArray();
+    QByteArray out;
+    bool changed = false;
+    int copied = 0;
+    for (int at = raw.indexOf('<'); at >= 0; at = raw.indexOf('<', at + 1)) {
+        const int end = noteEnd(raw, at);
+        if (end < 0)
+            continue;
+        if (wordByte(textBefore(raw, at)) && wordByte(textFrom(raw, end))) {
+            out.append(raw.constData() + copied, end - copied);
+            out.append(' ');
+            copied = end;
+            changed = true;
+        }
+        at = end - 1;
+    }
+    if (!changed)
+        return QByteArray();
+    out.append(raw.constData() + copied, raw.size() - copied);
+    return out;
+}
+
+QByteArray LmIndexText::content(sword::SWModule* module) {
+    QByteArray text(module->stripText());
+    const QByteArray spaced = spaceNotes(QByteArray(module->getRawEntry()));
+    // With a text of its own the library leaves the entry attributes alone.
+    if (!spaced.isEmpty())
+        text = QByteArray(module->stripText(spaced.constData(), spaced.size()));
+    return text;
+}

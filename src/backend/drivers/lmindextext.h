@@ -1,0 +1,25 @@
+#ifndef LMINDEXTEXT_H
+#define LMINDEXTEXT_H
+
+#include <QByteArray>
+
+namespace sword {
+class SWModule;
+}
+
+/// The text a full-text index holds of an entry: the library's stripped
+/// text, except that a note left out between two letters leaves a word
+/// boundary behind ("God<note>...</note>created" is indexed as two words).
+class LmIndexText {
+public:
+    /// The indexed text of the module's current entry. Like the library's
+    /// stripping, it fills the entry attributes.
+    static QByteArray content(sword::SWModule* module);
+
+    /// The raw entry with a space after every note (OSIS, ThML and TEI
+    /// "note" elements, GBF "RF" notes) that stands between two word
+    /// characters, the tags around it not counted; empty when there is none.
+    static QByteArray spaceNotes(const QByteArray& raw);
+};
+
+#endif

@@ -1,0 +1,700 @@
+// The editing windows of personal commentaries in a real main window: what is
+// typed is stored under the verse it was written for, whatever moves the key.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QWebFrame>
+#include <QWebView>
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/cmdiarea.h"
+#include "frontend/display/chtmlwritedisplay.h"
+#include "frontend/display/cplainwritedisplay.h"
+#include "frontend/displaywindow/cbiblereadwindow.h"
+#include "frontend/displaywindow/chtmlwritewindow.h"
+#include "frontend/displaywindow/cplainwritewindow.h"
+#include "frontend/displaywindow/lmactioncollection.h"
+#include "frontend/keychooser/ckeychooser.h"
+#include "frontend/display/lmfontsizewidget.h"
+#include "frontend/lmbookshelfdockwidget.h"
+#include "frontend/lmmimedata.h"
+#include "frontend/profile/cprofilewindow.h"
+#include "lumora.h"
+#include "testkit/testkit.h"
+#include "util/gui/dialogutil.h"
+
+#include <memory>
+
+namespace {
+
+QString brokenLibrary() { return QString::fromLocal8Bit(qgetenv("LUMORA_BROKEN_FIXTURES")); }
+
+/// Answers the message boxes that come up, in order, with the given buttons,
+/// and records the title and text of each.
+class Answers {
+public:
+    explicit Answers(QList<QMessageBox::StandardButton> buttons) : m_buttons(std::move(buttons)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == m_last || m_buttons.isEmpty())
+                return;
+            m_last = box;
+            m_seen << box->windowTitle() + " | " + box->text();
+            if (QAbstractButton* b = box->button(m_buttons.takeFirst()))
+                b->click();
+            else
+                box->reject();
+        });
+        m_timer.start();
+    }
+    const QStringList& seen() const { return m_seen; }
+
+private:
+    QList<QMessageBox::StandardButton> m_buttons;
+    QStringList m_seen;
+    QPointer<QMessageBox> m_last;
+    QTimer m_timer;
+};
+
+QString stored(const QString& work, const QString& key) {
+    CSwordModuleInfo* m = CPointers::backend()->findModuleByName(work);
+    if (!m)
+        return "<no work>";
+    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(m));
+    k->key(key);
+    return k->rawText();
+}
+
+void store(const QString& work, const QString& key, const QString& text) {
+    CSwordModuleInfo* m = CPointers::backend()->findModuleByName(work);
+    QVERIFY(m && m->isWritable());
+    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(m));
+    k->key(key);
+    m->write(k.get(), text);
+}
+
+CWriteDisplay* editorOf(CDisplayWindow* w) { return dynamic_cast<CWriteDisplay*>(w->displayWidget()); }
+QTextEdit* textEditOf(CDisplayWindow* w) { return dynamic_cast<QTextEdit*>(w->displayWidget()); }
+
+/// Types the text at the end of the editor, as a user does.
+void typeInto(CDisplayWindow* w, const QString& text) {
+    QTextEdit* edit = textEditOf(w);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, text);
+}
+
+/// True when the picture shows something besides one colour.
+bool notBlank(const QImage& image) {
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    int other = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            other += image.pixel(x, y) != first;
+    return other > 500;
+}
+
+} // namespace
+
+class TestWriteWindows : public QObject {
+    Q_OBJECT
+
+    Lumora* m_main = nullptr;
+    CMDIArea* m_mdi = nullptr;
+    QString m_personal;
+
+    CDisplayWindow* activate(CDisplayWindow* w) {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (sub->widget() == w)
+                m_mdi->setActiveSubWindow(sub);
+        return w;
+    }
+
+    CDisplayWindow* edit(const QString& work, const QString& key, bool html = false) {
+        CSwordModuleInfo* m = CPointers::backend()->findModuleByName(work);
+        if (!m)
+            return nullptr;
+        CDisplayWindow* w = html ? m_main->moduleEditHtml(m) : m_main->moduleEditPlain(m);
+        if (w) {
+            w->lookupKey(key);
+            activate(w);
+        }
+        return w;
+    }
+
+    static QAction* action(CDisplayWindow* w, const char* name) {
+        return w->actionCollection()->action(QString::fromLatin1(name));
+    }
+
+    static void trigger(CDisplayWindow* w, const char* name) {
+        QAction* a = action(w, name);
+        QVERIFY2(a, name);
+        QVERIFY2(a->isEnabled(), name);
+        a->trigger();
+    }
+
+    QString artefact(const QString& name) {
+        QDir().mkpath(testkit::buildDir() + "/artefacts");
+        return testkit::buildDir() + "/artefacts/" + name;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(!brokenLibrary().isEmpty());
+        // A library of two personal commentaries: a sound one and one whose
+        // index names files outside its folder.
+        m_personal = testkit::homeDir() + "/personal";
+        QVERIFY(QDir().mkpath(m_personal + "/mods.d"));
+        QVERIFY(QDir().mkpath(m_personal + "/modules/comments/rawfiles"));
+        for (const char* conf : {"personal.conf", "goodpersonal.conf"})
+            QVERIFY(QFile::copy(brokenLibrary() + "/mods.d/" + conf, m_personal + "/mods.d/" + conf));
+        for (const char* dir : {"personal", "goodpersonal"})
+            QCOMPARE(QProcess::execute("cp", {"-a", brokenLibrary() + "/modules/comments/rawfiles/" + dir,
+                                              m_personal + "/modules/comments/rawfiles/"}),
+                     0);
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_personal});
+        QVERIFY(testkit::initDirectories());
+        util::installMessageBoxHook();
+        CLMConfig::set(CLMConfig::logo, false);
+        m_main = new Lumora();
+        m_mdi = m_main->findChild<CMDIArea*>();
+        QVERIFY(m_mdi);
+        m_main->resize(1200, 800);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(CPointers::backend()->findModuleByName("LmGoodPersonal")->isWritable());
+        QVERIFY(!CPointers::backend()->findModuleByName("LmBadPersonal")->isWritable());
+    }
+
+    void cleanup() {
+        Answers discard({QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::No});
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            sub->close();
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+    }
+
+    void cleanupTestCase() { delete m_main; }
+
+    void plainEditorConvertsLineBreaks_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("backAsStored");
+        QTest::newRow("two lines") << "one<br />two" << "one\ntwo" << true;
+        QTest::newRow("three lines, one empty") << "a<br /><br />b" << "a\n\nb" << true;
+        QTest::newRow("capital tag is markup") << "one<BR />two" << "one\ntwo" << false;
+        QTest::newRow("tag without slash is markup") << "one<br>two" << "one\ntwo" << false;
+        QTest::newRow("plain text") << "just words" << "just words" << true;
+    }
+    void plainEditorConvertsLineBreaks() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, backAsStored);
+        CPlainWriteDisplay display(nullptr, nullptr);
+        display.setText(stored);
+        QCOMPARE(display.toPlainText(), shown);
+        QCOMPARE(display.plainText() == stored, backAsStored);
+        QCOMPARE(display.plainText(), QString(shown).replace("\n", "<br />"));
+    }
+
+    void dropsInsertAtTheDropPosition() {
+        CPlainWriteDisplay display(nullptr, nullptr);
+        display.resize(400, 200);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        display.setText("start<br />end");
+        // the drop lands at the end of the first line
+        const QPoint at = display.cursorRect(QTextCursor(display.document()->findBlockByNumber(0))).center()
+                          + QPoint(display.fontMetrics().horizontalAdvance("start") + 2, 0);
+        auto drop = [&](QMimeData* data) {
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(display.viewport(), &enter);
+            const bool accepted = enter.isAccepted();
+            if (accepted) {
+                QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(display.viewport(), &dropped);
+            }
+            return accepted;
+        };
+        LMMimeData bookmarks("engKJV2006eb", "Genesis 1:1", QString());
+        bookmarks.appendBookmark("NoSuchWork", "Genesis 1:2", QString());
+        bookmarks.appendBookmark("engKJV2006eb", "John 3:16", QString());
+        QVERIFY(drop(&bookmarks));
+        const QString verse1 = "In the beginning God created the heaven and the earth.";
+        QVERIFY2(display.toPlainText().startsWith("start"), qPrintable(display.toPlainText()));
+        QVERIFY2(display.toPlainText().contains(verse1 + "\n(Genesis 1:1, engKJV2006eb)\n"),
+                 qPrintable(display.toPlainText()));
+        QVERIFY(display.toPlainText().contains("For God so loved the world"));
+        QVERIFY(display.toPlainText().contains("(John 3:16, engKJV2006eb)\n"));
+        QVERIFY(!display.toPlainText().contains("NoSuchWork"));
+        QVERIFY(display.toPlainText().endsWith("end"));
+        QVERIFY(display.isModified());
+
+        display.setText("one two");
+        QMimeData text;
+        text.setText("<b>dropped</b>");
+        QVERIFY(drop(&text));
+        QVERIFY2(display.toPlainText().contains("<b>dropped</b>"), qPrintable(display.toPlainText()));
+        QMimeData picture;
+        picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile("/etc/hostname")});
+        QVERIFY(!drop(&picture));
+        QVERIFY(!drop(&files));
+    }
+
+    void fontSizeBox() {
+        LmFontSizeWidget box;
+        QSignalSpy sizes(&box, &LmFontSizeWidget::fontSizeChanged);
+        box.setFontSize(12);
+        QCOMPARE(box.currentText(), QStringLiteral("12"));
+        QCOMPARE(sizes.takeLast().first().toInt(), 12);
+        box.setFontSize(13); // not a standard size: nothing changes
+        QCOMPARE(box.currentText(), QStringLiteral("12"));
+        QVERIFY(sizes.isEmpty());
+        // a size typed and confirmed applies
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(box.lineEdit(), "13");
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(sizes.takeLast().first().toInt(), 13);
+        QCOMPARE(box.fontSize(), 13);
+    }
+
+    void plainTextIsStoredInTheLibrarysForm() {
+        CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:1");
+        QVERIFY(qobject_cast<CPlainWriteWindow*>(w));
+        QVERIFY(!action(w, "writeWindow_saveText")->isEnabled());
+        QVERIFY(!action(w, "writeWindow_restoreText")->isEnabled());
+        QTextEdit* editor = textEditOf(w);
+        editor->setFocus();
+        QTest::keyClicks(editor, "one");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "two");
+        QVERIFY(action(w, "writeWindow_saveText")->isEnabled());
+        QVERIFY(action(w, "writeWindow_restoreText")->isEnabled());
+        trigger(w, "writeWindow_saveText");
+        QVERIFY(!editorOf(w)->isModified());
+        QVERIFY(!action(w, "writeWindow_saveText")->isEnabled());
+        QVERIFY(!action(w, "writeWindow_restoreText")->isEnabled());
+
+        // read back by the library's own tool
+        const testkit::Run run = testkit::runProgram("mod2imp", {"LmGoodPersonal"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split('\n');
+        const int at = lines.indexOf("$$$Genesis 1:1");
+        QVERIFY2(at >= 0, qPrintable(run.out.left(300)));
+        QCOMPARE(lines.value(at + 1), QStringLiteral("one<br />two"));
+        QCOMPARE(lines.value(at + 2), QStringLiteral("$$$Genesis 1:2"));
+
+        // closing a saved window asks nothing
+        Answers none({});
+        QVERIFY(w->close());
+        QVERIFY(none.seen().isEmpty());
+    }
+
+    void restoreAndDelete() {
+        store("LmGoodPersonal", "Genesis 1:3", "kept note");
+        CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:3");
+        QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("kept note"));
+        typeInto(w, " and more");
+        trigger(w, "writeWindow_restoreText");
+        QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("kept note"));
+        QVERIFY(!action(w, "writeWindow_saveText")->isEnabled());
+        QVERIFY(!action(w, "writeWindow_restoreText")->isEnabled());
+
+        trigger(w, "writeWindow_deleteEntry");
+        QCOMPARE(stored("LmGoodPersonal", "Genesis 1:3"), QString());
+        QCOMPARE(textEditOf(w)->toPlainText(), QString());
+        QVERIFY(!editorOf(w)->isModified());
+
+        // the synchronisation switch saves nothing
+        typeInto(w, "unsaved");
+        trigger(w, "commentary_syncWindow");
+        QVERIFY(w->syncAllowed());
+        QCOMPARE(stored("LmGoodPersonal", "Genesis 1:3"), QString());
+    }
+
+    void changedTextLandsUnderItsOwnVerse_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("answer");
+        for (const char* road : {"synchronised Bible", "typed reference", "main toolbar chooser",
+                                 "verse scroller", "history", "D-Bus"}) {
+            QTest::newRow(qPrintable(QString(road) + ", Yes")) << road << int(QMessageBox::Yes);
+            QTest::newRow(qPrintable(QString(road) + ", No")) << road << int(QMessageBox::No);
+        }
+    }
+    void changedTextLandsUnderItsOwnVerse() {
+        QFETCH(QString, road);
+        QFETCH(int, answer);
+        store("LmGoodPersonal", "Genesis 1:4", "old four");
+        store("LmGoodPersonal", "Genesis 1:5", "old five");
+        auto* bible = qobject_cast<CBibleReadWindow*>(
+            m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName("engKJV2006eb"), "Genesis 1:3"));
+        QVERIFY(bible);
+        CDisplayWindow* w = edit("LmGoodPersonal", road == "history" ? "Genesis 1:5" : "Genesis 1:4");
+        if (road == "history") {
+            w->lookupKey("Genesis 1:4");
+            QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("old four"));
+        }
+        typeInto(w, " new");
+        Answers answers({QMessageBox::StandardButton(answer)});
+        if (road == "synchronised Bible") {
+            action(w, "commentary_syncWindow")->setChecked(true);
+            activate(bible);
+            bible->lookupKey("Genesis 1:5");
+        } else if (road == "typed reference") {
+            auto* line = w->keyChooser()->findChild<QLineEdit*>("referenceEdit");
+            QVERIFY(line);
+            line->setText("Genesis 1:5");
+            QTest::keyClick(line, Qt::Key_Return);
+        } else if (road == "main toolbar chooser") {
+            CKeyChooser* chooser = m_main->navToolBar()->findChild<CKeyChooser*>();
+            QVERIFY(chooser);
+            auto* line = chooser->findChild<QLineEdit*>("referenceEdit");
+            QVERIFY(line);
+            line->setText("Genesis 1:5");
+            QTest::keyClick(line, Qt::Key_Return);
+        } else if (road == "verse scroller") {
+            QWidget* scroller = w->keyChooser()->findChild<QWidget*>("verseScroller");
+            QVERIFY(scroller);
+            QMetaObject::invokeMethod(scroller, "change", Q_ARG(int, 1));
+        } else if (road == "history") {
+            trigger(w, "window_history_back_action");
+        } else {
+            m_main->syncAllCommentaries("Genesis 1:5");
+        }
+        QCOMPARE(answers.seen(), QStringList{"Save Text? | Save changed text?"});
+        QTRY_COMPARE(w->key()->key(), QStringLiteral("Genesis 1:5"));
+        QCOMPARE(stored("LmGoodPersonal", "Genesis 1:4"),
+                 answer == QMessageBox::Yes ? QStringLiteral("old four new") : QStringLiteral("old four"));
+        QCOMPARE(stored("LmGoodPersonal", "Genesis 1:5"), QStringLiteral("old five"));
+        QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("old five"));
+        QVERIFY(!editorOf(w)->isModified());
+    }
+
+    void aBibleOnTheSameVerseAsksNothing() {
+        auto* bible = qobject_cast<CBibleReadWindow*>(
+            m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName("engKJV2006eb"), "Genesis 1:6"));
+        CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:6");
+        action(w, "commentary_syncWindow")->setChecked(true);
+        typeInto(w, "being written");
+        Answers none({QMessageBox::No});
+        activate(bible);
+        bible->lookupKey("Genesis 1:6");
+        QTest::qWait(100);
+        QVERIFY(none.seen().isEmpty());
+        QVERIFY(textEditOf(w)->toPlainText().endsWith("being written"));
+        QVERIFY(editorOf(w)->isModified());
+    }
+
+    void textThatCannotBeSavedStays_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("deletable");
+        QTest::newRow("work not writable") << "LmBadPersonal" << "Module not writable" << false;
+        // The index entry goes, whatever its file.
+        QTest::newRow("entry file not writable") << "LmGoodPersonal" << "Text not saved" << true;
+    }
+    void textThatCannotBeSavedStays() {
+        QFETCH(QString, work);
+        QFETCH(QString, title);
+        QFETCH(bool, deletable);
+        QString blocked;
+        if (work == "LmGoodPersonal") {
+            // The entry's file is a folder: the library writes nothing and says nothing.
+            store(work, "Genesis 1:7", "first");
+            const QDir data(m_personal + "/modules/comments/rawfiles/goodpersonal");
+            for (const QString& name : data.entryList(QDir::Files))
+                if (testkit::readFile(data.filePath(name)) == "first")
+                    blocked = data.filePath(name);
+            QVERIFY(!blocked.isEmpty());
+            QVERIFY(QFile::remove(blocked) && QDir().mkdir(blocked));
+        }
+        CDisplayWindow* w = edit(work, "Genesis 1:7");
+        typeInto(w, "my note");
+        {
+            Answers answers({QMessageBox::Ok});
+            trigger(w, "writeWindow_saveText");
+            QCOMPARE(answers.seen().size(), 1);
+            QVERIFY2(answers.seen().first().startsWith(title), qPrintable(answers.seen().first()));
+        }
+        QVERIFY(editorOf(w)->isModified());
+        QVERIFY(action(w, "writeWindow_saveText")->isEnabled());
+
+        // moving on keeps the window on the edited verse with the edits
+        {
+            Answers answers({QMessageBox::Yes, QMessageBox::Ok});
+            w->lookupKey("Genesis 1:8");
+            QCOMPARE(answers.seen().size(), 2);
+        }
+        QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:7"));
+        QVERIFY(textEditOf(w)->toPlainText().endsWith("my note"));
+        {
+            Answers answers({QMessageBox::Yes, QMessageBox::Ok});
+            auto* line = w->keyChooser()->findChild<QLineEdit*>("referenceEdit");
+            line->setText("Genesis 1:9");
+            QTest::keyClick(line, Qt::Key_Return);
+            QCOMPARE(answers.seen().size(), 2);
+        }
+        QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:7"));
+        QCOMPARE(w->keyChooser()->findChild<QLineEdit*>("referenceEdit")->text(), QStringLiteral("Genesis 1:7"));
+        QVERIFY(textEditOf(w)->toPlainText().endsWith("my note"));
+
+        // closing asks, fails to save and stays; it asks again next time
+        for (int round = 0; round < 2; ++round) {
+            Answers answers({QMessageBox::Yes, QMessageBox::Ok});
+            QVERIFY(!w->parentWidget()->close());
+            QCOMPARE(answers.seen().size(), 2);
+            QVERIFY(answers.seen().first().startsWith("Save Text? | Save text before closing?"));
+        }
+        QVERIFY(editorOf(w)->isModified());
+        {
+            Answers answers({QMessageBox::Cancel});
+            QVERIFY(!w->parentWidget()->close());
+        }
+        QVERIFY(textEditOf(w)->toPlainText().endsWith("my note"));
+
+        // a delete that cannot be done is reported and keeps the edits
+        {
+            Answers answers({QMessageBox::Ok});
+            trigger(w, "writeWindow_deleteEntry");
+            QTest::qWait(100);
+            if (deletable) {
+                QVERIFY(answers.seen().isEmpty());
+                QCOMPARE(stored(work, "Genesis 1:7"), QString());
+                QVERIFY(!editorOf(w)->isModified());
+            } else {
+                QCOMPARE(answers.seen().size(), 1);
+                QVERIFY2(answers.seen().first().startsWith("Entry not deleted"), qPrintable(answers.seen().first()));
+                QVERIFY(textEditOf(w)->toPlainText().endsWith("my note"));
+            }
+        }
+        if (!blocked.isEmpty())
+            QVERIFY(QDir().rmdir(blocked));
+    }
+
+    void editsOutliveAReloadOfTheLibrary() {
+        for (bool html : {false, true}) {
+            CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:15", html);
+            typeInto(w, html ? "rich after reload" : "plain after reload");
+            CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
+            QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:15"));
+            QVERIFY(editorOf(w)->isModified());
+            QVERIFY(textEditOf(w)->toPlainText().endsWith(html ? "rich after reload" : "plain after reload"));
+            trigger(w, "writeWindow_saveText");
+            QVERIFY(stored("LmGoodPersonal", "Genesis 1:15").contains(html ? "rich after reload" : "plain after reload"));
+            QVERIFY(!editorOf(w)->isModified());
+            w->parentWidget()->close();
+        }
+        // a reload that takes the work away asks about changed text first
+        QPointer<CDisplayWindow> w = edit("LmGoodPersonal", "Genesis 1:15");
+        typeInto(w, " gone");
+        Answers answers({QMessageBox::No});
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        const QStringList seen = answers.seen();
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_personal});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        QVERIFY(CPointers::backend()->findModuleByName("LmGoodPersonal"));
+        QCOMPARE(seen, QStringList{"Save Text? | Save text before closing?"});
+        QTRY_VERIFY(w.isNull());
+    }
+
+    void outsideEntriesAreNotShown() {
+        // Genesis 1:1 to 1:4 of the bad commentary name files outside its folder;
+        // 1:5 names one inside.
+        CDisplayWindow* w = edit("LmBadPersonal", "Genesis 1:2");
+        QCOMPARE(textEditOf(w)->toPlainText(), QString());
+        w->lookupKey("Genesis 1:5");
+        QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("A sound note."));
+    }
+
+    void copyTakesTheSelectionOrTheText() {
+        store("LmGoodPersonal", "Genesis 1:10", "alpha beta");
+        for (bool html : {false, true}) {
+            CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:10", html);
+            QTextEdit* editor = textEditOf(w);
+            QApplication::clipboard()->clear();
+            trigger(w, "copySelectedText");
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("alpha beta"));
+            QTextCursor c = editor->textCursor();
+            c.setPosition(6);
+            c.setPosition(10, QTextCursor::KeepAnchor);
+            editor->setTextCursor(c);
+            trigger(w, "copySelectedText");
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("beta"));
+            w->close();
+        }
+    }
+
+    void richTextIsStoredAsBodyWithoutDanger() {
+        CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:11", true);
+        QVERIFY(qobject_cast<CHTMLWriteWindow*>(w));
+        QToolBar* format = w->formatToolBar();
+        QVERIFY(format && format->isVisible());
+        QAction* bold = format->findChild<QAction*>("formatBold");
+        QVERIFY(!bold);  // the actions belong to the display
+        auto* display = dynamic_cast<CHTMLWriteDisplay*>(w->displayWidget());
+        QVERIFY(display);
+        bold = display->findChild<QAction*>("formatBold");
+        QVERIFY(bold && format->actions().contains(bold));
+        QTextEdit* editor = textEditOf(w);
+        editor->setFocus();
+        QTest::keyClicks(editor, "plain ");
+        bold->trigger();
+        QTest::keyClicks(editor, "strong");
+        trigger(w, "writeWindow_saveText");
+        const QString saved = stored("LmGoodPersonal", "Genesis 1:11");
+        QVERIFY2(saved.contains(QRegularExpression("<span style=\"[^\"]*font-weight:\\s*(600|700|bold)[^\"]*\">strong</span>")),
+                 qPrintable(saved));
+        QVERIFY(saved.contains("plain "));
+        for (const char* frame : {"<html", "<body", "</body>", "</html>", "<head", "DOCTYPE", "<style"})
+            QVERIFY2(!saved.contains(frame, Qt::CaseInsensitive), frame);
+
+        // a stored entry with script, handlers and remote pictures: saved again, none of it stays
+        store("LmGoodPersonal", "Genesis 1:12",
+              "<p onclick=\"steal()\">kept text <a href=\"javascript:steal()\">bad link</a> "
+              "<a href=\"sword://Bible/KJV/John 3:16\">good link</a> <a href=\"https://example.org/\">web</a>"
+              "<img src=\"http://tracker.example/p.png\"> <img src=\"file:///etc/passwd\"></p>"
+              "<script>steal()</script><table background=\"http://tracker.example/bg.png\"><tr>"
+              "<td background=\"http://tracker.example/cell.png\">cell</td></tr></table>");
+        w->lookupKey("Genesis 1:12");
+        QVERIFY(editor->toPlainText().contains("kept text"));
+        typeInto(w, " more");
+        trigger(w, "writeWindow_saveText");
+        const QString cleaned = stored("LmGoodPersonal", "Genesis 1:12");
+        for (const char* bad : {"script", "steal", "onclick", "javascript", "tracker.example", "file:", "<img"})
+            QVERIFY2(!cleaned.contains(bad, Qt::CaseInsensitive), qPrintable(cleaned));
+        for (const char* good : {"kept text", "bad link", "sword://Bible/KJV/John 3:16", "https://example.org/",
+                                 "cell", "more"})
+            QVERIFY2(cleaned.contains(good), qPrintable(cleaned));
+    }
+
+    void formatControlsFollowTheCursor() {
+        store("LmGoodPersonal", "Genesis 1:13",
+              "<p>normal <b>heavy</b></p><p align=\"center\">middle</p><p align=\"justify\">even</p>");
+        CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:13", true);
+        auto* display = dynamic_cast<CHTMLWriteDisplay*>(w->displayWidget());
+        QTextEdit* editor = textEditOf(w);
+        QAction* bold = display->findChild<QAction*>("formatBold");
+        QAction* left = display->findChild<QAction*>("formatAlignLeft");
+        QAction* center = display->findChild<QAction*>("formatAlignCenter");
+        QAction* right = display->findChild<QAction*>("formatAlignRight");
+        auto put = [editor](int block, int offset) {
+            QTextCursor c(editor->document()->findBlockByNumber(block));
+            c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, offset);
+            editor->setTextCursor(c);
+        };
+        put(0, 9);
+        QVERIFY(bold->isChecked());
+        QVERIFY(left->isChecked() && !center->isChecked() && !right->isChecked());
+        put(0, 2);
+        QVERIFY(!bold->isChecked());
+        put(1, 2);
+        QVERIFY(center->isChecked() && !left->isChecked() && !right->isChecked());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown alignment 8"));
+        put(2, 2);
+        QVERIFY(left->isChecked() && !center->isChecked());
+        // only looking around changes nothing
+        QVERIFY(!editorOf(w)->isModified());
+        // unchecking left changes nothing; right aligns the paragraph
+        left->setChecked(false);
+        QCOMPARE(int(editor->alignment()) & int(Qt::AlignHorizontal_Mask), int(Qt::AlignJustify));
+        right->trigger();
+        QCOMPARE(editor->alignment(), Qt::AlignRight);
+        QVERIFY(right->isChecked() && !left->isChecked());
+        // the six actions have no shortcuts
+        for (QAction* a : {bold, left, center, right, display->findChild<QAction*>("formatItalic"),
+                           display->findChild<QAction*>("formatUnderline")})
+            QVERIFY(a->shortcut().isEmpty());
+
+        // the main window's format toolbar gets fresh controls on every activation
+        CDisplayWindow* other = edit("LmGoodPersonal", "Genesis 1:14");
+        QVERIFY(m_main->formatToolBar()->actions().isEmpty());
+        activate(w);
+        QTRY_VERIFY(m_main->formatToolBar()->findChild<QFontComboBox*>("formatFont"));
+        QVERIFY(m_main->formatToolBar()->actions().contains(bold));
+        Q_UNUSED(other);
+    }
+
+    void sessionRecord() {
+        for (bool html : {false, true}) {
+            CDisplayWindow* w = edit("LmGoodPersonal", "Exodus 2:3", html);
+            action(w, "commentary_syncWindow")->setChecked(true);
+            Profile::CProfileWindow record;
+            w->storeProfileSettings(&record);
+            QCOMPARE(record.writeWindowType(), html ? 1 : 2);
+            QCOMPARE(record.windowSettings(), 1);
+            QCOMPARE(record.key(), QStringLiteral("Exodus 2:3"));
+            QCOMPARE(record.modules(), QStringList{"LmGoodPersonal"});
+            QCOMPARE(record.type(), CSwordModuleInfo::Commentary);
+            // a restored window follows the Bible as it did
+            CDisplayWindow* restored = edit("LmGoodPersonal", "Exodus 2:3", html);
+            QVERIFY(!restored->syncAllowed());
+            restored->applyProfileSettings(&record);
+            QVERIFY(restored->syncAllowed());
+        }
+    }
+
+    void bookshelfEditMenuOpensTheEditors() {
+        auto* dock = m_main->findChild<LmBookshelfDockWidget*>();
+        QVERIFY(dock);
+        auto* menu = dock->findChild<QMenu*>("bookshelfItemMenu");
+        QVERIFY(menu);
+        QMenu* editMenu = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                editMenu = a->menu();
+        QVERIFY(editMenu && editMenu->actions().size() == 2);
+        const QStringList kinds = {"CPlainWriteWindow", "CHTMLWriteWindow"};
+        for (int i = 0; i < 2; ++i) {
+            menu->setProperty("LmModule", QVariant::fromValue(CPointers::backend()->findModuleByName("LmGoodPersonal")));
+            emit menu->aboutToShow();
+            QVERIFY(editMenu->isEnabled());
+            editMenu->actions().at(i)->trigger();
+            QTRY_COMPARE(m_mdi->subWindowList().size(), i + 1);
+            QCOMPARE(QString(m_mdi->subWindowList().last()->widget()->metaObject()->className()), kinds.at(i));
+        }
+    }
+
+    void screenshots() {
+        store("LmGoodPersonal", "John 3:16", "<p>God <b>so</b> loved the <i>world</i>.</p><p align=\"center\">A note</p>");
+        for (bool html : {false, true}) {
+            CDisplayWindow* w = edit("LmGoodPersonal", "John 3:16", html);
+            w->parentWidget()->showNormal();
+            w->parentWidget()->resize(760, 420);
+            QApplication::processEvents();
+            // the format controls fit, each on the window's format toolbar
+            if (html) {
+                QVERIFY(w->formatToolBar()->findChild<QFontComboBox*>("formatFont")->isVisible());
+                QVERIFY(w->formatToolBar()->findChild<QWidget*>("formatColor")->isVisible());
+            }
+            const QImage shot = w->parentWidget()->grab().toImage();
+            QVERIFY(notBlank(shot));
+            QVERIFY(shot.save(artefact(html ? "write-window-html.png" : "write-window-plain.png")));
+            w->parentWidget()->close();
+            QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestWriteWindows)
+#include "tst_writewindows.moc"
