@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+#include <rawfiles.h>
+
 namespace {
 
 const char* const runVariable = "LUMORA_E2E_RUN";
@@ -54,8 +56,17 @@ class TestEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(!QFileInfo::exists(testkit::homeDir() + "/.lumora"));
-        // The Debian works, and nothing else.
+        // The Debian works, and an empty personal commentary in the home's
+        // own library as an install leaves it.
         testkit::useLibraries({testkit::systemLibrary()});
+        const QString home = testkit::homeDir() + QStringLiteral("/.sword");
+        const QString data = home + QStringLiteral("/modules/comments/rawfiles/personal/");
+        QVERIFY(QDir().mkpath(data));
+        QCOMPARE(sword::RawFiles::createModule(QFile::encodeName(data).constData()), char(0));
+        QVERIFY(testkit::writeBytes(home + QStringLiteral("/mods.d/personal.conf"),
+                                    "[Personal]\nDataPath=./modules/comments/rawfiles/personal/\n"
+                                    "ModDrv=RawFiles\nSourceType=Plain\nEncoding=UTF-8\nLang=en\n"
+                                    "Versification=KJV\nDescription=Personal commentary\n"));
     }
 
     void firstRunOnAFreshHome() { QVERIFY(runPart("first")); }
@@ -93,7 +104,7 @@ private slots:
         }, 15000);
         const QString folder = testkit::buildDir() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        shot.save(folder + QStringLiteral("/e2e-12-the-program.png"));
+        shot.save(folder + QStringLiteral("/e2e-14-the-program.png"));
         QVERIFY2(painted,
                  qPrintable(QString::number(user::squaresWithText(shot, window, 130))));
 

@@ -13,6 +13,8 @@
 #include "frontend/settingsdialogs/cconfigurationdialog.h"
 #include "lumora.h"
 #include "testkit/testkit.h"
+#include "testkit/gui/modal.h"
+#include "frontend/displaywindow/lmactioncollection.h"
 #include "tst_endtoend_user.h"
 #include "util/cpointers.h"
 #include "frontend/cinfodisplay.h"
@@ -26,6 +28,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTextEdit>
+#include <QDialog>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebHitTestResult>
@@ -39,6 +43,7 @@ const char* const kjvGenesis1 = "In the beginning God created the heaven and the
 const char* const kjvGenesis2 = "Thus the heavens and the earth were finished";
 const char* const kjvJohn316 = "whosoever believeth in him should not perish";
 const char* const webJohn316 = "whoever believes in him should not perish";
+const char* const note = "God's love for the world, written down at John 3:16";
 const char* const lexiconG25 = "to love (in a social or moral sense)";
 
 QString rowsOf(const QAbstractItemModel* model) {
@@ -270,9 +275,55 @@ void TestFirstRun::anotherDisplayTemplateChangesThePage() {
     QVERIFY2(lightAfter < 90, qPrintable(QString::number(lightAfter)));
 }
 
+void TestFirstRun::noteWrittenInThePersonalCommentary() {
+    auto* const tree = m_main->findChild<QTreeView*>(QStringLiteral("bookshelfTree"));
+    QVERIFY(user::showDockTab(m_main, QStringLiteral("Bookshelf")));
+    QTRY_VERIFY(tree->isVisible());
+    const QModelIndex personal = user::bookshelfRow(m_main, QStringLiteral("Personal"));
+    QVERIFY(personal.isValid());
+    QCOMPARE(personal.parent().parent().data().toString(), QStringLiteral("Commentaries"));
+    const int before = user::textWindows(m_main).size();
+    QString failure;
+    user::clickInNextPopup({"Edit", "Plain text"}, &failure);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualRect(personal).center());
+    QTRY_COMPARE(failure, QString());
+    QTRY_COMPARE(user::textWindows(m_main).size(), before + 1);
+    CDisplayWindow* const editor = user::textWindows(m_main).last();
+    QCOMPARE(editor->getModuleList(), QStringList{"Personal"});
+
+    auto* const edit = editor->keyChooser()->findChild<QLineEdit*>(QStringLiteral("referenceEdit"));
+    QVERIFY(edit && edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("John 3:16"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(editor->key()->key(), QStringLiteral("John 3:16"));
+
+    auto* const text = editor->findChild<QTextEdit*>();
+    QVERIFY(text && text->isVisible());
+    QVERIFY(text->toPlainText().isEmpty());
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    QTest::keyClicks(text, QLatin1String(note));
+    QCOMPARE(text->toPlainText(), QLatin1String(note));
+    QAction* const save = editor->actionCollection()->action(QStringLiteral("writeWindow_saveText"));
+    QVERIFY(save && save->isEnabled());
+    QWidget* const saveButton = user::toolButtonOf(editor, save);
+    QVERIFY(saveButton);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QTRY_VERIFY(!text->document()->isModified());
+
+    const QImage shot = user::screenshot(m_main, QStringLiteral("10-personal-note"));
+    QRect firstLines = user::areaOf(text->viewport(), m_main);
+    firstLines.setHeight(3 * text->fontMetrics().height());
+    QCOMPARE(user::showsText(shot, firstLines), QString());
+}
+
 void TestFirstRun::quitSavesTheSession() {
+    // Everything is saved: quitting asks nothing.
+    testkit::ModalAnswer question([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, 3000);
     QCOMPARE(user::clickMenus(m_main->menuBar(), {"File", "Quit"}), QString());
     QTRY_VERIFY(m_main.isNull());
+    QVERIFY2(!question.answered(), qPrintable(question.seenText()));
 
     const QString session =
         testkit::readFile(Profile::CProfile::fileNameForName(QStringLiteral("_startup_")));

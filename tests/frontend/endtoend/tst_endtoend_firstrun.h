@@ -20,6 +20,7 @@ private slots:
     void hoveringAStrongsNumberShowsTheLexicon();
     void verseDraggedToTheBookmarks();
     void anotherDisplayTemplateChangesThePage();
+    void noteWrittenInThePersonalCommentary();
     void quitSavesTheSession();
 
 private:

@@ -14,6 +14,7 @@ class TestAfterRestart : public QObject {
 private slots:
     void initTestCase();
     void sessionComesBackWithItsTemplate();
+    void noteComesBackInTheEditorAndThePage();
     void bookmarkComesBackAndOpens();
     void quitAgain();
 

@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
+#include <QToolBar>
+#include <QTreeView>
 #include <QWindow>
 #include <QMouseEvent>
 #include <QTimer>
@@ -168,6 +170,28 @@ void clickInNextPopup(const QStringList& path, QString* failure) {
                             5000))
             *failure = clickThrough(menu, path);
     });
+}
+
+QModelIndex bookshelfRow(QWidget* main, const QString& work) {
+    auto* const tree = main->findChild<QTreeView*>(QStringLiteral("bookshelfTree"));
+    if (!tree)
+        return QModelIndex();
+    const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, work, 1,
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    if (rows.isEmpty())
+        return QModelIndex();
+    for (QModelIndex up = rows.first().parent(); up.isValid(); up = up.parent())
+        tree->expand(up);
+    tree->scrollTo(rows.first());
+    return rows.first();
+}
+
+QWidget* toolButtonOf(QWidget* window, QAction* action) {
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (QWidget* const button = bar->widgetForAction(action))
+            if (button->isVisible())
+                return button;
+    return nullptr;
 }
 
 bool showDockTab(QWidget* main, const QString& title) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QModelIndex>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -13,6 +14,7 @@
 
 class CDisplayWindow;
 class Lumora;
+class QAction;
 class QMenu;
 class QMenuBar;
 class QWebElement;
@@ -57,6 +59,12 @@ bool showDockTab(QWidget* main, const QString& title);
 /// Presses the left button at the point of the widget, moves the pointer
 /// to the point of the screen and lets go there, as a drag is done.
 void dragAndDrop(QWidget* from, const QPoint& start, const QPoint& globalEnd);
+
+/// The bookshelf dock's row of a work, opened down to it.
+QModelIndex bookshelfRow(QWidget* main, const QString& work);
+
+/// The button that shows the action in one of the window's toolbars.
+QWidget* toolButtonOf(QWidget* window, QAction* action);
 
 /// Saves a picture of the window as the X server shows it under
 /// <build>/screenshots/e2e-<name>.png and returns it.
