@@ -35,6 +35,25 @@ struct Loaded {
     }
 };
 
+/// The warnings logged while it lives.
+struct Warnings {
+    static QStringList* seen;
+    QtMessageHandler previous;
+    QStringList lines;
+    Warnings() {
+        seen = &lines;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                *seen << text;
+        });
+    }
+    ~Warnings() {
+        qInstallMessageHandler(previous);
+        seen = nullptr;
+    }
+};
+QStringList* Warnings::seen = nullptr;
+
 CSwordModuleInfo* work(const char* name) {
     return CPointers::backend()->findModuleByName(QLatin1String(name));
 }
@@ -133,6 +152,7 @@ private slots:
     void unusableFilesLoadNothing_data() {
         QTest::addColumn<QByteArray>("content"); // "<missing>" for no file
         QTest::addColumn<int>("result");
+        // A first start has no file: nothing is wrong, nothing is logged.
         QTest::newRow("missing") << QByteArray("<missing>") << int(Loader::NoFile);
         QTest::newRow("empty") << QByteArray("  \n") << int(Loader::NoFile);
         QTest::newRow("cut short") << bookmarkfiles::nested().left(300) << int(Loader::Malformed);
@@ -152,9 +172,13 @@ private slots:
         QFile::remove(file);
         if (content != "<missing>")
             QVERIFY(writeBytes(file, content));
+        Warnings warnings;
         Loaded loaded(file);
         QCOMPARE(int(loaded.result), result);
         QCOMPARE(loaded.root.childCount(), 0);
+        const QStringList expected =
+            result == Loader::Malformed ? QStringList{"Not a Lumora Bookmark XML file"} : QStringList();
+        QCOMPARE(warnings.lines, expected);
     }
 
     void fileThatCannotBeOpenedIsUnreadable() {

@@ -111,9 +111,11 @@ QList<QTreeWidgetItem*> LmBookmarkLoader::loadTree(QString fileName, LoadResult*
     QDomDocument doc;
     const bool parsed = status == Loaded && nestedWithinBound(xml) && doc.setContent(xml);
     if (!parsed || doc.documentElement().tagName() != rootTag) {
-        qWarning() << "Not a Lumora Bookmark XML file";
-        if (status == Loaded)
+        // No file yet (a first start) is nothing to warn about.
+        if (status == Loaded) {
+            qWarning() << "Not a Lumora Bookmark XML file";
             status = Malformed;
+        }
         if (result)
             *result = status;
         return items;
