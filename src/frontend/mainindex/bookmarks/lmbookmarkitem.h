@@ -1,6 +1,7 @@
 #ifndef LUMORA_FRONTEND_MAININDEX_BOOKMARKS_LMBOOKMARKITEM_H
 #define LUMORA_FRONTEND_MAININDEX_BOOKMARKS_LMBOOKMARKITEM_H
 
+#include "backend/keys/cswordkey.h"
 #include "frontend/mainindex/bookmarks/lmbookmarkitembase.h"
 
 class CSwordModuleInfo;
@@ -12,10 +13,9 @@ class LmBookmarkLoader;
 /// the removal of its work.
 class LmBookmarkItem : public LmBookmarkItemBase {
 public:
-    /// Keys longer than this are no keys of any work; they never reach the
-    /// library.
-    static constexpr int maxKeyLength = 1024;
-    static bool keyWithinBound(const QString& key) { return key.size() <= maxKeyLength; }
+    /// Keys beyond the bound of every key text are no keys of any work;
+    /// they never reach the library.
+    static bool keyWithinBound(const QString& key) { return CSwordKey::isBounded(key); }
 
     /// key is in the current book-name language.
     LmBookmarkItem(const CSwordModuleInfo* work, const QString& key, const QString& description);
