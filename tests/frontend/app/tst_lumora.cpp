@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QUrl>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -112,7 +113,7 @@ public slots:
 /// The search dialog when it is open.
 QWidget* searchDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->findChild<QLabel*>("searchWorks"))
+        if (w->isVisible() && qobject_cast<Search::CSearchDialog*>(w))
             return w;
     return nullptr;
 }
@@ -672,7 +673,7 @@ void TestLumora::closingAsksEveryWindow() {
     addWindow("first", {"engKJV2006eb"});
     addWindow("second", {"engWEB2015eb"})->refuseClose = true;
     addWindow("third", {"MHCC"});
-    Search::CSearchDialog::openDialog({}, QStringLiteral("love"), nullptr);
+    Search::CSearchDialog::openDialog({CPointers::backend()->findModuleByName("MHCC")}, QString(), nullptr);
     QWidget* const search = searchDialog();
     QVERIFY(search && search->isVisible());
     QPointer<QWidget> searchGuard(search);
@@ -741,16 +742,22 @@ void TestLumora::sessionStoresWindowsBottomFirst() {
 void TestLumora::searchCollectsTheWorksOfEveryWindow() {
     const auto shownWorks = [] {
         QWidget* const dialog = searchDialog();
-        return dialog ? dialog->findChild<QLabel*>("searchWorks")->text()
+        return dialog ? dialog->findChild<QComboBox*>("worksHistory")->currentText()
                       : QStringLiteral("<no search dialog>");
     };
-    trigger("searchOpenWorks");
+    {
+        // No window: the user is asked for the works first.
+        testkit::ModalAnswer chooser([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        trigger("searchOpenWorks");
+        QVERIFY(chooser.answered());
+        QCOMPARE(chooser.seenText(), QStringLiteral("Works to Search in"));
+    }
     QCOMPARE(shownWorks(), QString());
 
     addWindow("a", {"engKJV2006eb"});
     addWindow("b", {"engWEB2015eb", "engKJV2006eb"});
     trigger("searchOpenWorks");
-    QCOMPARE(shownWorks(), QStringLiteral("engKJV2006eb, engWEB2015eb, engKJV2006eb"));
+    QCOMPARE(shownWorks(), QStringLiteral("engKJV2006eb, engWEB2015eb"));
 
     CLMConfig::set(CLMConfig::standardBible, QStringLiteral("engWEB2015eb"));
     trigger("searchStdBible");
