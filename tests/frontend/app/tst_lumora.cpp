@@ -6,6 +6,7 @@
 #include "frontend/displaywindow/lmmodulechooserbar.h"
 #include "frontend/profile/cprofile.h"
 #include "frontend/profile/cprofilewindow.h"
+#include "frontend/cmoduleindexdialog.h"
 #include "frontend/searchdialog/csearchdialog.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/cpointers.h"
@@ -179,6 +180,7 @@ private slots:
     void windowMenuWithWindows();
     void sessionStoresWindowsBottomFirst();
     void searchCollectsTheWorksOfEveryWindow();
+    void busSearchesWaitForAnIndexBuild();
     void settingsChangeReloadsWindowsAndShortcuts();
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
@@ -764,6 +766,22 @@ void TestLumora::searchCollectsTheWorksOfEveryWindow() {
     QCOMPARE(shownWorks(), QStringLiteral("engWEB2015eb"));
     Search::CSearchDialog::closeDialog();
     closeWindows();
+}
+
+void TestLumora::busSearchesWaitForAnIndexBuild() {
+    CSwordModuleInfo* const bible = CPointers::backend()->findModuleByName("LmTestBible");
+    CSwordModuleInfo* const greek = CPointers::backend()->findModuleByName("StrongsGreek");
+    CModuleIndexDialog::getInstance()->indexAllModules({bible});
+    greek->deleteIndex();
+    QStringList during{"<not called>"};
+    connect(greek, &CSwordModuleInfo::indexingProgress, this, [&] {
+        if (during == QStringList{"<not called>"})
+            during = m_main->searchInModule("LmTestBible", "light");
+    }, Qt::QueuedConnection);
+    CModuleIndexDialog::getInstance()->indexAllModules({greek});
+    disconnect(greek, nullptr, this, nullptr);
+    QCOMPARE(during, QStringList());
+    QCOMPARE(m_main->searchInModule("LmTestBible", "light"), QStringList{"[LmTestBible] Gen.1.3"});
 }
 
 void TestLumora::settingsChangeReloadsWindowsAndShortcuts() {
