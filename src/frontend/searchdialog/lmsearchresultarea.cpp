@@ -62,6 +62,7 @@ void LmSearchResultArea::initView() {
     auto* const frameLayout = new QVBoxLayout(m_displayFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     m_previewDisplay = CDisplay::createReadInstance(nullptr, m_displayFrame);
+    m_previewDisplay->setText(emptyPage);
     m_previewDisplay->view()->setObjectName(QStringLiteral("searchPreview"));
     m_previewDisplay->view()->setToolTip(tr("Text of the selected search result item"));
     frameLayout->addWidget(m_previewDisplay->view());
@@ -117,13 +118,19 @@ void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules
 void LmSearchResultArea::reset() {
     m_moduleListBox->clearResults();
     m_resultListBox->clearResults();
-    m_previewDisplay->setText(emptyPage);
+    clearPreview();
     setAnalysisEnabled(false);
     m_modules.clear();
     m_searchedText.clear();
 }
 
-void LmSearchResultArea::clearPreview() { m_previewDisplay->setText(emptyPage); }
+void LmSearchResultArea::clearPreview() {
+    // Loading a page costs milliseconds: an empty preview stays as it is.
+    if (m_previewEmpty)
+        return;
+    m_previewDisplay->setText(emptyPage);
+    m_previewEmpty = true;
+}
 
 void LmSearchResultArea::updatePreview(const QString& key) {
     CSwordModuleInfo* const work = m_moduleListBox->activeModule();
@@ -170,6 +177,7 @@ void LmSearchResultArea::updatePreview(const QString& key) {
         text = render.renderSingleKey(key, works, settings);
     }
     m_previewDisplay->setText(highlightSearchedText(text, m_searchedText));
+    m_previewEmpty = false;
     m_previewDisplay->moveToAnchor(Rendering::CDisplayRendering::keyToHTMLAnchor(key));
 }
 

@@ -60,6 +60,7 @@ private:
     CReadDisplay* m_previewDisplay;
     QList<CSwordModuleInfo*> m_modules;
     QString m_searchedText;
+    bool m_previewEmpty = true;
     QSplitter* m_mainSplitter;
     QSplitter* m_resultListSplitter;
 };
