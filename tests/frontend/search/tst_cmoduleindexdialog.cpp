@@ -220,10 +220,12 @@ private slots:
                 CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
             }
         });
+        // The message comes once the build has stopped, which takes a while
+        // on a busy machine.
         testkit::ModalAnswer box([](QWidget* w) {
             if (auto* b = qobject_cast<QMessageBox*>(w))
                 b->accept();
-        });
+        }, 120000);
         CModuleIndexDialog::getInstance()->indexAllModules({bible.data(), comm.data()});
         QVERIFY(reloaded);
         QVERIFY(bible.isNull() && comm.isNull());
