@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 
@@ -410,6 +411,13 @@ void CSwordModuleInfo::buildIndex() {
     const QByteArray workLocale = workKey ? QByteArray(workKey->getLocale()) : QByteArray();
     const bool workIntros = workKey && workKey->isIntros();
 
+    // Receivers of the progress reports process events; a reload of the
+    // library may then delete this work in the middle of its build. From
+    // then on nothing of the work is touched: the partial index goes and the
+    // build returns.
+    const QPointer<CSwordModuleInfo> alive(this);
+    const QString ownName = m_dataCache.name;
+
     try {
         m_backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
         // Strong's numbers and morphology reach the index through the entry
@@ -484,7 +492,7 @@ void CSwordModuleInfo::buildIndex() {
         LmWalkGuard guard(QStringLiteral("index of ") + name());
         // The entries are read here and indexed on the feeder's thread.
         LmIndexFeeder feeder(writer.get(), BUFFER_CHARS);
-        while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
+        while (alive && !m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
                && (ld || guard.fresh(m_module))) {
             LmIndexFeeder::Entry entry;
             entry.key = vk ? CSwordVerseKey::parseableText(*vk) : QByteArray(modKey->getText());
@@ -536,12 +544,21 @@ void CSwordModuleInfo::buildIndex() {
             else
                 current = static_cast<unsigned long>(m_module->getIndex());
 
-            if (current % 200 == 0)
+            if (current % 200 == 0) {
                 emit indexingProgress(span ? static_cast<int>((current - low) * 100 / span) : 0);
+                if (!alive)
+                    break;
+            }
 
             m_module->increment();
         }
         feeder.finish();
+        if (!alive) {
+            writer->close();
+            writer.reset();
+            deleteIndexForModule(ownName);
+            return;
+        }
 
         if (!m_cancelIndexing)
             writer->optimize();
@@ -564,6 +581,10 @@ void CSwordModuleInfo::buildIndex() {
             emit hasIndexChanged(true);
         }
     } catch (...) {
+        if (!alive) {
+            deleteIndexForModule(ownName);
+            return;
+        }
         qWarning("CLucene exception occurred while indexing");
         util::showBackendMessage(
             util::MessageKind::Warning,
@@ -606,6 +627,14 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         const long count = static_cast<long>(hits->length());
         // Entries of one name (lexicon entries of the same title) give one key.
         QSet<QByteArray> seen;
+        // One key reads every hit: making a key and finding its locale cost
+        // more than reading the text.
+        std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
+        if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
+            // The index holds introductions too: read their keys as such.
+            verse->setLocale("en_US");
+            verse->setIntros(true);
+        }
         for (long i = 0; i < count; ++i) {
             lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
             const TCHAR* stored = doc.get(_T("key"));
@@ -615,12 +644,6 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
             if (seen.contains(keyText))
                 continue;
             seen.insert(keyText);
-            std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
-            if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
-                // The index holds introductions too: read their keys as such.
-                verse->setLocale("en_US");
-                verse->setIntros(true);
-            }
             swKey->setText(keyText.constData());
 
             if (scope.getCount() == 0) {
