@@ -90,7 +90,7 @@ private slots:
         QDBusInterface lumora(service, QStringLiteral("/Lumora"), service);
         const QDBusReply<QString> reference = lumora.call(QStringLiteral("getCurrentReference"));
         QVERIFY2(reference.isValid(), qPrintable(reference.error().message()));
-        QCOMPARE(reference.value(), QStringLiteral("[engKJV2006eb] [BIBLE] John.3.16"));
+        QCOMPARE(reference.value(), QStringLiteral("[engKJV2006eb] [BIBLE] ") + QLatin1String(user::firstHitOsis));
         const QDBusReply<QStringList> bibles = lumora.call(QStringLiteral("getModulesOfType"), QStringLiteral("BIBLES"));
         QVERIFY(bibles.isValid());
         QCOMPARE(bibles.value(), (QStringList{"engKJV2006eb", "engWEB2015eb"}));
@@ -104,7 +104,7 @@ private slots:
         }, 15000);
         const QString folder = testkit::buildDir() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        shot.save(folder + QStringLiteral("/e2e-14-the-program.png"));
+        shot.save(folder + QStringLiteral("/e2e-16-the-program.png"));
         QVERIFY2(painted,
                  qPrintable(QString::number(user::squaresWithText(shot, window, 130))));
 

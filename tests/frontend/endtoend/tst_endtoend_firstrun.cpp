@@ -11,6 +11,9 @@
 #include "frontend/mainindex/bookmarks/lmbookmarkloader.h"
 #include "frontend/profile/cprofile.h"
 #include "frontend/settingsdialogs/cconfigurationdialog.h"
+#include "frontend/searchdialog/csearchdialog.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/managers/cswordbackend.h"
 #include "lumora.h"
 #include "testkit/testkit.h"
 #include "testkit/gui/modal.h"
@@ -29,6 +32,10 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTextEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QWebView>
 #include <QDialog>
 #include <QWebElement>
 #include <QWebFrame>
@@ -203,6 +210,79 @@ void TestFirstRun::hoveringAStrongsNumberShowsTheLexicon() {
     QCOMPARE(user::showsText(shot, user::areaOf(panel, m_main)), QString());
 }
 
+void TestFirstRun::searchBuildsTheIndexAndOpensAHit() {
+    CDisplayWindow* const window = user::activeWindow(m_main);
+    QVERIFY(window);
+    QCOMPARE(user::clickMenus(m_main->menuBar(), {"Search", "Search in open works..."}), QString());
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = Search::CSearchDialog::getSearchDialog()) && dialog->isVisible());
+    QPointer<QDialog> guard(dialog);
+    // Out of the way of the Bible window, as its user would put it.
+    dialog->move(m_main->width() - dialog->width(), m_main->height() - dialog->height());
+    QTest::qWait(200);
+
+    auto* const text = dialog->findChild<QComboBox*>(QStringLiteral("searchText"));
+    QVERIFY(text && text->isEditable());
+    QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("freeSyntax")), Qt::LeftButton);
+    QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(text->lineEdit(), QStringLiteral("love AND world"));
+    for (const char* name : {"engKJV2006eb", "engWEB2015eb"})
+        QVERIFY2(!CPointers::backend()->findModuleByName(QLatin1String(name))->hasIndex(), name);
+
+    // The question comes first; the indices are built after Yes.
+    testkit::ModalAnswer question([](QWidget* w) {
+        auto* const box = qobject_cast<QMessageBox*>(w);
+        if (box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+        else
+            static_cast<QDialog*>(w)->reject();
+    }, 5000);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("searchButton")), Qt::LeftButton);
+    QVERIFY(question.answered());
+    QVERIFY2(question.seenText().startsWith(QLatin1String("One or more works need indexing")),
+             qPrintable(question.seenText()));
+    for (const char* name : {"engKJV2006eb", "engWEB2015eb"})
+        QTRY_VERIFY2_WITH_TIMEOUT(CPointers::backend()->findModuleByName(QLatin1String(name))->hasIndex(), name,
+                                  120000);
+
+    auto* const works = dialog->findChild<QTreeWidget*>(QStringLiteral("moduleResultView"));
+    QVERIFY(works);
+    QTRY_VERIFY_WITH_TIMEOUT(works->topLevelItemCount() == 2, 60000);
+    QTreeWidgetItem* const kjv = works->findItems(QStringLiteral("engKJV2006eb"), Qt::MatchExactly).value(0);
+    QVERIFY(kjv);
+    QVERIFY2(kjv->text(1).toInt() > 0, qPrintable(kjv->text(1)));
+    QTest::mouseClick(works->viewport(), Qt::LeftButton, Qt::NoModifier, works->visualItemRect(kjv).center());
+    auto* const hits = dialog->findChild<QTreeWidget*>(QStringLiteral("searchResultView"));
+    QTRY_COMPARE(hits->topLevelItemCount(), kjv->text(1).toInt());
+    QTreeWidgetItem* const first = hits->topLevelItem(0);
+    QTest::mouseClick(hits->viewport(), Qt::LeftButton, Qt::NoModifier, hits->visualItemRect(first).center());
+    m_hit = first->text(0);
+    QCOMPARE(m_hit, QLatin1String(user::firstHit));
+    auto* const preview = dialog->findChild<QWidget*>(QStringLiteral("searchPreview"));
+    QVERIFY(preview);
+    auto* const previewPage = dynamic_cast<QWebView*>(preview) ? static_cast<QWebView*>(preview)->page() : nullptr;
+    QVERIFY(previewPage);
+    QTRY_VERIFY(previewPage->mainFrame()->toPlainText().contains(QLatin1String("love")));
+    QVERIFY(previewPage->mainFrame()->toPlainText().contains(QLatin1String("world")));
+
+    const QImage dialogShot = user::screenshot(dialog, QStringLiteral("06-search"));
+    QCOMPARE(user::showsText(dialogShot, user::areaOf(preview, dialog)), QString());
+    QCOMPARE(user::showsText(dialogShot, user::areaOf(hits->viewport(), dialog)), QString());
+
+    // The hit dragged onto the Bible window opens there.
+    QWidget* const view = window->displayWidget()->view();
+    const QPoint drop = view->mapToGlobal(QPoint(view->width() / 4, view->height() / 4));
+    QCOMPARE(QApplication::widgetAt(drop)->window(), static_cast<QWidget*>(m_main.data()));
+    user::dragAndDrop(hits->viewport(), hits->visualItemRect(first).center(), drop);
+    QTRY_COMPARE(window->key()->key(), m_hit);
+    QCOMPARE(window->getModuleList(), (QStringList{"engKJV2006eb", "engWEB2015eb"}));
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+    QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    const QImage shot = user::screenshot(m_main, QStringLiteral("07-search-hit-opened"));
+    QCOMPARE(user::showsText(shot, user::areaOf(view, m_main)), QString());
+}
+
 void TestFirstRun::verseDraggedToTheBookmarks() {
     CDisplayWindow* const window = user::activeWindow(m_main);
     QVERIFY(window);
@@ -211,7 +291,8 @@ void TestFirstRun::verseDraggedToTheBookmarks() {
     QVERIFY(user::showDockTab(m_main, QStringLiteral("Bookmarks")));
     QTRY_VERIFY(panel->isVisible());
 
-    const QWebElement link = verseLink(window, QStringLiteral("engKJV2006eb"), QStringLiteral("John 3:16"));
+    QVERIFY(!m_hit.isEmpty());
+    const QWebElement link = verseLink(window, QStringLiteral("engKJV2006eb"), m_hit);
     QVERIFY2(!link.isNull(), qPrintable(user::pageHtml(window).left(4000)));
     const QPoint from = user::onScreen(window, link);
     QVERIFY(!from.isNull());
@@ -219,12 +300,12 @@ void TestFirstRun::verseDraggedToTheBookmarks() {
     user::dragAndDrop(view, view->mapFromGlobal(from),
                       panel->viewport()->mapToGlobal(panel->viewport()->rect().center()));
 
-    const QString caption = QStringLiteral("John 3:16 (engKJV2006eb)");
+    const QString caption = m_hit + QStringLiteral(" (engKJV2006eb)");
     QTRY_VERIFY(!panel->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
     // The page did not follow the link.
-    QCOMPARE(window->key()->key(), QStringLiteral("John 3:16"));
+    QCOMPARE(window->key()->key(), m_hit);
 
-    const QImage shot = user::screenshot(m_main, QStringLiteral("06-bookmark"));
+    const QImage shot = user::screenshot(m_main, QStringLiteral("08-bookmark"));
     QCOMPARE(user::showsText(shot, user::areaOf(panel->viewport(), m_main)), QString());
 }
 
@@ -232,9 +313,10 @@ void TestFirstRun::anotherDisplayTemplateChangesThePage() {
     CDisplayWindow* const window = user::activeWindow(m_main);
     QVERIFY(window);
     QWidget* const view = window->displayWidget()->view();
-    const int lightBefore = user::brightness(user::screenshot(m_main, QStringLiteral("07-before-template")),
+    const int lightBefore = user::brightness(user::screenshot(m_main, QStringLiteral("09-before-template")),
                                              user::areaOf(view, m_main));
     QVERIFY2(lightBefore > 170, qPrintable(QString::number(lightBefore)));
+    const QString textBefore = user::pageText(window);
 
     QCOMPARE(user::clickMenus(m_main->menuBar(), {"Settings", "Configure Lumora..."}), QString());
     CConfigurationDialog* dialog = nullptr;
@@ -258,7 +340,7 @@ void TestFirstRun::anotherDisplayTemplateChangesThePage() {
     QWidget* const preview = dialog->findChild<QWidget*>(QStringLiteral("stylePreview"));
     QVERIFY(preview);
     QTest::qWait(300);
-    const QImage dialogShot = user::screenshot(dialog, QStringLiteral("08-settings-dialog"));
+    const QImage dialogShot = user::screenshot(dialog, QStringLiteral("10-settings-dialog"));
     QCOMPARE(user::showsText(dialogShot, user::areaOf(preview, dialog)), QString());
     QVERIFY(user::brightness(dialogShot, user::areaOf(preview, dialog)) < 110);
     // Nothing reaches the page before OK.
@@ -267,9 +349,9 @@ void TestFirstRun::anotherDisplayTemplateChangesThePage() {
     QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(guard.isNull());
     QTRY_VERIFY(user::pageHtml(window).contains(QLatin1String("<!-- Night")));
-    QVERIFY(user::pageText(window).contains(QLatin1String(webJohn316)));
+    QCOMPARE(user::pageText(window), textBefore);
 
-    const QImage shot = user::screenshot(m_main, QStringLiteral("09-night-template"));
+    const QImage shot = user::screenshot(m_main, QStringLiteral("11-night-template"));
     QCOMPARE(user::showsText(shot, user::areaOf(view, m_main)), QString());
     const int lightAfter = user::brightness(shot, user::areaOf(view, m_main));
     QVERIFY2(lightAfter < 90, qPrintable(QString::number(lightAfter)));
@@ -312,7 +394,7 @@ void TestFirstRun::noteWrittenInThePersonalCommentary() {
     QTest::mouseClick(saveButton, Qt::LeftButton);
     QTRY_VERIFY(!text->document()->isModified());
 
-    const QImage shot = user::screenshot(m_main, QStringLiteral("10-personal-note"));
+    const QImage shot = user::screenshot(m_main, QStringLiteral("12-personal-note"));
     QRect firstLines = user::areaOf(text->viewport(), m_main);
     firstLines.setHeight(3 * text->fontMetrics().height());
     QCOMPARE(user::showsText(shot, firstLines), QString());
@@ -328,7 +410,7 @@ void TestFirstRun::quitSavesTheSession() {
     const QString session =
         testkit::readFile(Profile::CProfile::fileNameForName(QStringLiteral("_startup_")));
     QVERIFY2(session.contains(QLatin1String("engWEB2015eb")), qPrintable(session));
-    QVERIFY2(session.contains(QLatin1String("John 3:16")), qPrintable(session));
+    QVERIFY2(session.contains(m_hit), qPrintable(session));
     const QString bookmarks = testkit::readFile(LmBookmarkLoader::defaultFile());
-    QVERIFY2(bookmarks.contains(QLatin1String("key=\"John 3:16\"")), qPrintable(bookmarks));
+    QVERIFY2(bookmarks.contains("key=\"" + m_hit + '"'), qPrintable(bookmarks));
 }

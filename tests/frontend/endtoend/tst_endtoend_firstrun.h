@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class Lumora;
 
@@ -18,6 +19,7 @@ private slots:
     void chaptersStepByKeysAndByReference();
     void secondBibleMakesTheWindowParallel();
     void hoveringAStrongsNumberShowsTheLexicon();
+    void searchBuildsTheIndexAndOpensAHit();
     void verseDraggedToTheBookmarks();
     void anotherDisplayTemplateChangesThePage();
     void noteWrittenInThePersonalCommentary();
@@ -25,6 +27,7 @@ private slots:
 
 private:
     QPointer<Lumora> m_main;
+    QString m_hit; // the verse of the search hit opened
 };
 
 #endif

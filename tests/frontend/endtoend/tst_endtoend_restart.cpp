@@ -29,13 +29,13 @@ void TestAfterRestart::sessionComesBackWithItsTemplate() {
     QTRY_COMPARE(user::textWindows(m_main).size(), 2);
     CDisplayWindow* const window = user::textWindows(m_main).first();
     QCOMPARE(window->getModuleList(), (QStringList{"engKJV2006eb", "engWEB2015eb"}));
-    QCOMPARE(window->key()->key(), QStringLiteral("John 3:16"));
-    QTRY_VERIFY(user::pageText(window).contains(QLatin1String("whoever believes in him should not perish")));
-    QVERIFY(user::pageText(window).contains(QLatin1String("whosoever believeth in him should not perish")));
+    QCOMPARE(window->key()->key(), QLatin1String(user::firstHit));
+    QTRY_VERIFY(user::pageText(window).contains(QLatin1String("I love the Father, and as the Father commanded me")));
+    QVERIFY(user::pageText(window).contains(QLatin1String("I love the Father; and as the Father gave me commandment")));
     QVERIFY(user::pageHtml(window).contains(QLatin1String("<!-- Night")));
 
     QWidget* const view = window->displayWidget()->view();
-    const QImage shot = user::screenshot(m_main, QStringLiteral("11-after-restart"));
+    const QImage shot = user::screenshot(m_main, QStringLiteral("13-after-restart"));
     QCOMPARE(user::showsText(shot, user::areaOf(view, m_main)), QString());
     QVERIFY(user::brightness(shot, user::areaOf(view, m_main)) < 90);
 }
@@ -69,7 +69,7 @@ void TestAfterRestart::noteComesBackInTheEditorAndThePage() {
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_VERIFY(user::pageText(reader).contains(note));
 
-    const QImage shot = user::screenshot(m_main, QStringLiteral("12-note-after-restart"));
+    const QImage shot = user::screenshot(m_main, QStringLiteral("14-note-after-restart"));
     QCOMPARE(user::showsText(shot, user::areaOf(reader->displayWidget()->view(), m_main)), QString());
 }
 
@@ -79,7 +79,8 @@ void TestAfterRestart::bookmarkComesBackAndOpens() {
     user::showDockTab(m_main, QStringLiteral("Bookmarks"));
     QTRY_VERIFY(panel->isVisible());
     const QList<QTreeWidgetItem*> marks =
-        panel->findItems(QStringLiteral("John 3:16 (engKJV2006eb)"), Qt::MatchExactly | Qt::MatchRecursive);
+        panel->findItems(QLatin1String(user::firstHit) + QStringLiteral(" (engKJV2006eb)"),
+                         Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(marks.size(), 1);
 
     QTest::mouseClick(panel->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -89,10 +90,10 @@ void TestAfterRestart::bookmarkComesBackAndOpens() {
     QTRY_COMPARE(user::textWindows(m_main).size(), 4);
     CDisplayWindow* const opened = user::textWindows(m_main).last();
     QCOMPARE(opened->getModuleList(), QStringList{"engKJV2006eb"});
-    QCOMPARE(opened->key()->key(), QStringLiteral("John 3:16"));
-    QTRY_VERIFY(user::pageText(opened).contains(QLatin1String("whosoever believeth in him should not perish")));
+    QCOMPARE(opened->key()->key(), QLatin1String(user::firstHit));
+    QTRY_VERIFY(user::pageText(opened).contains(QLatin1String("I love the Father; and as the Father gave me commandment")));
 
-    const QImage shot = user::screenshot(m_main, QStringLiteral("13-bookmark-opened"));
+    const QImage shot = user::screenshot(m_main, QStringLiteral("15-bookmark-opened"));
     QCOMPARE(user::showsText(shot, user::areaOf(opened->displayWidget()->view(), m_main)), QString());
     QCOMPARE(user::showsText(shot, user::areaOf(panel->viewport(), m_main)), QString());
 }

@@ -23,6 +23,11 @@ class QWidget;
 
 namespace user {
 
+/// The first verse of the KJV with both "love" and "world", the hit the
+/// first run opens and bookmarks, and where the later runs find it.
+inline const char* const firstHit = "John 14:31";
+inline const char* const firstHitOsis = "John.14.31";
+
 /// Builds and shows the main window the way the program's entry does after
 /// the application object exists: folders, migration check, main window,
 /// command line (which restores the last session), the session bus.
