@@ -1,0 +1,131 @@
+#include "backend/install/lminstallguard.h"
+
+#include <QList>
+
+#include <installmgr.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool hasControl(const QByteArray& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+/// The parts of a relative path below "modules/", or nothing.
+QList<QByteArray> modulePath(QByteArray path) {
+    if (path.isEmpty() || path.contains('\\') || hasControl(path) || path.startsWith('/'))
+        return {};
+    if (path.startsWith("./"))
+        path.remove(0, 2);
+    while (path.endsWith('/'))
+        path.chop(1);
+    const QList<QByteArray> parts = path.split('/');
+    for (const QByteArray& part : parts)
+        if (part.isEmpty() || part == "." || part == "..")
+            return {};
+    if (parts.size() < 2 || parts.first() != "modules")
+        return {};
+    return parts;
+}
+
+QByteArray entry(const sword::ConfigEntMap& section, const char* key) {
+    auto it = section.find(key);
+    return it != section.end() ? QByteArray(it->second.c_str()) : QByteArray();
+}
+
+} // namespace
+
+bool LmInstallGuard::isServerName(const QByteArray& server) {
+    if (server.isEmpty() || server.size() > 255)
+        return false;
+    QByteArray host = server;
+    const int colon = server.lastIndexOf(':');
+    if (colon >= 0) {
+        const QByteArray port = server.mid(colon + 1);
+        bool ok = false;
+        const int number = port.toInt(&ok);
+        if (!ok || port.isEmpty() || number < 1 || number > 65535 || port.startsWith('+'))
+            return false;
+        host = server.left(colon);
+    }
+    if (host.isEmpty() || host.startsWith('.') || host.startsWith('-') || host.endsWith('-'))
+        return false;
+    for (const char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                        || c == '.' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return !host.contains("..");
+}
+
+bool LmInstallGuard::isPlainToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > 255 || token.startsWith('.'))
+        return false;
+    for (const char c : token) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                        || c == '.' || c == '-' || c == '_' || c == ':';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool LmInstallGuard::isSafeSource(const sword::InstallSource& source) {
+    const QByteArray uid(source.uid.c_str());
+    const QByteArray server(source.source.c_str());
+    if (!isPlainToken(uid.isEmpty() ? server : uid))
+        return false;
+    if (QByteArray(source.type.c_str()) == "DIR")
+        return true;
+    return isServerName(server);
+}
+
+bool LmInstallGuard::isConfigField(const QString& text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char('|') || c.category() == QChar::Other_Control
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+QByteArray LmInstallGuard::dataFolder(const sword::ConfigEntMap& section) {
+    QList<QByteArray> parts = modulePath(entry(section, "DataPath"));
+    if (parts.isEmpty())
+        return QByteArray();
+    const QByteArray driver = entry(section, "ModDrv").toLower();
+    // Lexicons and general books name a file stem inside their folder.
+    if (driver == "rawld" || driver == "rawld4" || driver == "zld" || driver == "rawgenbook") {
+        parts.removeLast();
+        if (parts.size() < 2)
+            return QByteArray();
+    }
+    for (auto it = section.lower_bound("File"); it != section.upper_bound("File"); ++it)
+        if (modulePath(QByteArray(it->second.c_str())).isEmpty())
+            return QByteArray();
+    return parts.join('/');
+}
+
+QString LmInstallGuard::insideFolder(const QString& root, const QByteArray& relative) {
+    struct stat st;
+    const QByteArray base = root.toLocal8Bit();
+    if (base.isEmpty() || ::stat(base.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QString();
+    if (relative.isEmpty() || relative.startsWith('/'))
+        return QString();
+    QByteArray path = base.endsWith('/') ? base.left(base.size() - 1) : base;
+    for (const QByteArray& part : relative.split('/')) {
+        if (part.isEmpty() || part == "." || part == "..")
+            return QString();
+        path += '/' + part;
+        if (::lstat(path.constData(), &st) != 0)
+            break; // nothing below exists yet
+        if (!S_ISDIR(st.st_mode))
+            return QString();
+    }
+    return QString::fromLocal8Bit(base.endsWith('/') ? base + relative : base + '/' + relative);
+}

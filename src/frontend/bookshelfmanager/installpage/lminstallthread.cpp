@@ -1,0 +1,162 @@
+#include "frontend/bookshelfmanager/installpage/lminstallthread.h"
+
+#include "backend/install/lminstalledwork.h"
+#include "backend/install/lminstallguard.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/bookshelfmanager/instbackend.h"
+#include "frontend/bookshelfmanager/lminstallmgr.h"
+#include "util/cpointers.h"
+#include "util/directory.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <swmgr.h>
+#include <swmodule.h>
+
+namespace {
+
+QString folderKey(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool exists(const QString& path) {
+    return !path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+}
+
+} // namespace
+
+LmInstallThread::LmInstallThread(const QString& moduleName, const QString& sourceName,
+                                 const QString& destinationFolder, QObject* parent)
+    : QThread(parent), m_module(moduleName), m_source(sourceName), m_destination(destinationFolder),
+      m_iMgr(new LmInstallMgr()), m_installSource("EMPTY") {
+    // The library reports progress on this thread's worker; the slots run
+    // where this object lives.
+    connect(m_iMgr, &LmInstallMgr::percentCompleted, this, &LmInstallThread::slotManagerStatusUpdated,
+            Qt::QueuedConnection);
+    connect(m_iMgr, &LmInstallMgr::downloadStarted, this, &LmInstallThread::slotDownloadStarted,
+            Qt::QueuedConnection);
+}
+
+LmInstallThread::~LmInstallThread() {
+    if (!wait(25000))
+        return; // a thread that does not end keeps its manager
+    delete m_iMgr;
+}
+
+bool LmInstallThread::claimEnd() {
+    return m_ended.testAndSetOrdered(0, 1);
+}
+
+void LmInstallThread::run() {
+    if (m_ended.loadAcquire())
+        return; // stopped before it began
+    emit preparingInstall(m_module, m_source);
+
+    m_installSource = instbackend::source(m_source);
+    const bool remote = instbackend::isRemote(m_installSource);
+    m_begun.storeRelease(1);
+
+    QDir().mkdir(m_destination);
+    QDir destination(m_destination);
+    destination.mkdir(QStringLiteral("modules"));
+    destination.mkdir(QStringLiteral("mods.d"));
+
+    const QString sourceFolder = remote ? QFile::decodeName(m_installSource.localShadow.c_str())
+                                        : QFile::decodeName(m_installSource.directory.c_str());
+    const QByteArray relative = LmInstalledWork(sourceFolder, m_module).relativeDataFolder();
+    bool refused = QByteArray(m_installSource.type.c_str()) == "EMPTY" || relative.isNull();
+
+    // An older copy is moved aside, not deleted, until the new one is in.
+    if (!refused) {
+        if (CSwordModuleInfo* const old = CPointers::backend()->findModuleByName(m_module)) {
+            const char* prefix = old->module()->getConfigEntry("PrefixPath");
+            const QString oldFolder = QFile::decodeName(QByteArray(prefix ? prefix : ""));
+            auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
+            if (copy->moveAside())
+                m_oldCopy = std::move(copy);
+            else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
+                refused = true; // it would stay beside the new one
+        }
+    }
+    if (!refused) {
+        m_newDataFolder = LmInstallGuard::insideFolder(m_destination, relative);
+        if (exists(m_newDataFolder))
+            m_newDataFolder.clear(); // not ours to take out again
+        if (remote)
+            m_downloadFolder = LmInstallGuard::insideFolder(sourceFolder, relative);
+    }
+
+    int result = 1;
+    if (!refused) {
+        sword::SWMgr manager(QFile::encodeName(m_destination).constData(), true, nullptr, false, false);
+        const QByteArray name = m_module.toUtf8();
+        if (remote) {
+            result = m_iMgr->installModule(&manager, nullptr, name.constData(), &m_installSource);
+        } else {
+            emit statusUpdated(m_module, 0);
+            result = m_iMgr->installModule(&manager, QFile::encodeName(sourceFolder).constData(),
+                                           name.constData(), nullptr);
+        }
+    }
+
+    if (!claimEnd()) {
+        rollBack(); // the stop request reports
+        return;
+    }
+    if (result == 0) {
+        if (m_oldCopy)
+            m_oldCopy->discardAside();
+        if (!remote)
+            emit statusUpdated(m_module, 100);
+        emit installCompleted(m_module, m_source, 0);
+        return;
+    }
+    qWarning() << "Error with install: " << result << "module:" << m_module;
+    rollBack();
+    emit installCompleted(m_module, m_source, result);
+}
+
+void LmInstallThread::rollBack() {
+    if (m_rolledBack)
+        return;
+    m_rolledBack = true;
+    if (!m_begun.loadAcquire())
+        return;
+    LmInstalledWork partial(m_destination, m_module);
+    if (partial.found() && !partial.dataFolder().isNull())
+        partial.remove();
+    else if (exists(m_newDataFolder))
+        util::directory::removeRecursive(m_newDataFolder);
+    if (exists(m_downloadFolder))
+        util::directory::removeRecursive(m_downloadFolder);
+    if (m_oldCopy)
+        m_oldCopy->restore();
+}
+
+void LmInstallThread::slotStopInstall() {
+    if (!claimEnd())
+        return; // ended or stopped already
+    m_iMgr->terminate();
+    if (!wait(25000)) {
+        terminate();
+        wait(10000);
+        // The manager may be inside a transfer the thread left half done:
+        // it is not touched again.
+        m_iMgr = nullptr;
+    }
+    rollBack();
+    emit installStopped(m_module, m_source);
+}
+
+void LmInstallThread::slotManagerStatusUpdated(int totalProgress, int /*fileProgress*/) {
+    emit statusUpdated(m_module, totalProgress);
+}
+
+void LmInstallThread::slotDownloadStarted() {
+    emit downloadStarted(m_module);
+}

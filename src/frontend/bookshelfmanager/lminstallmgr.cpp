@@ -1,0 +1,242 @@
+#include "frontend/bookshelfmanager/lminstallmgr.h"
+
+#include "backend/install/lmconfarchive.h"
+#include "backend/install/lmftptransport.h"
+#include "backend/install/lminstalledwork.h"
+#include "backend/install/lminstallguard.h"
+#include "frontend/bookshelfmanager/instbackend.h"
+#include "util/directory.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <vector>
+
+#include <swconfig.h>
+#include <swmgr.h>
+
+namespace {
+
+QString fileName(const char* path) {
+    return QFile::decodeName(QByteArray(path ? path : ""));
+}
+
+QByteArray shadowName(const sword::InstallSource& is) {
+    return is.uid.length() ? QByteArray(is.uid.c_str()) : QByteArray(is.source.c_str());
+}
+
+bool stopped(const QAtomicInt& flag) {
+    return flag.loadAcquire() != 0;
+}
+
+/// The install manager's folder, after taking out of "InstallMgr.conf" the
+/// sources whose uid or server would name a folder outside it: the library
+/// makes a folder for each source as soon as it reads the file.
+QByteArray checkedPrivatePath() {
+    const QByteArray file = QFile::encodeName(instbackend::configFilename());
+    if (QFileInfo::exists(QFile::decodeName(file))) {
+        sword::SWConfig config(file.constData());
+        auto section = config.getSections().find("Sources");
+        bool changed = false;
+        if (section != config.getSections().end()) {
+            for (auto it = section->second.begin(); it != section->second.end();) {
+                const QByteArray key(it->first.c_str());
+                if (!key.endsWith("Source")) {
+                    ++it;
+                    continue;
+                }
+                const sword::InstallSource source(key.left(key.size() - 6).constData(), it->second.c_str());
+                if (LmInstallGuard::isSafeSource(source)) {
+                    ++it;
+                    continue;
+                }
+                qWarning("The install source \"%s\" is taken out of the install configuration: its server "
+                         "or uid would name a folder outside the install manager's.",
+                         source.caption.c_str());
+                section->second.erase(it++);
+                changed = true;
+            }
+        }
+        if (changed)
+            config.save();
+    }
+    return QFile::encodeName(instbackend::configPath());
+}
+
+} // namespace
+
+LmInstallMgr::LmInstallMgr()
+    : QObject(nullptr),
+      sword::InstallMgr(checkedPrivatePath().constData(), nullptr, "ftp", anonymousPassword) {
+    statusReporter = this;
+    setFTPPassive(true);
+    setUnverifiedPeerAllowed(false);
+    dropUnsafeSources();
+}
+
+LmInstallMgr::~LmInstallMgr() {
+    terminate();
+}
+
+bool LmInstallMgr::isUserDisclaimerConfirmed() const {
+    return true;
+}
+
+void LmInstallMgr::terminate() {
+    m_terminated.storeRelease(1);
+    sword::InstallMgr::terminate();
+}
+
+void LmInstallMgr::dropUnsafeSources() {
+    for (auto it = sources.begin(); it != sources.end();) {
+        if (it->second && LmInstallGuard::isSafeSource(*it->second)) {
+            ++it;
+            continue;
+        }
+        qWarning("The install source \"%s\" is left out: its server or uid would name a folder "
+                 "outside the install manager's.",
+                 it->first.c_str());
+        delete it->second;
+        it = sources.erase(it);
+    }
+}
+
+sword::RemoteTransport* LmInstallMgr::createFTPTransport(const char* host, sword::StatusReporter* reporter) {
+    return new LmFtpTransport(host, reporter);
+}
+
+int LmInstallMgr::remoteCopy(sword::InstallSource* is, const char* src, const char* dest, bool dirTransfer,
+                             const char* suffix) {
+    if (stopped(m_terminated))
+        return -3;
+    // Only FTP transfers run here; the checked listing lives in our FTP
+    // transport.
+    if (!is || QByteArray(is->type.c_str()) != "FTP" || !LmInstallGuard::isServerName(is->source.c_str()))
+        return -1;
+    const int result = sword::InstallMgr::remoteCopy(is, src, dest, dirTransfer, suffix);
+    if (result == 0 && !dirTransfer && std::strcmp(src, "masterRepoList.conf") == 0) {
+        // The list of sources names each source's uid and server: leave out
+        // those that would lead elsewhere.
+        sword::SWConfig list(dest);
+        auto repos = list.getSections().find("Repos");
+        if (repos != list.getSections().end()) {
+            for (auto it = repos->second.begin(); it != repos->second.end();) {
+                const QByteArray value(it->second.c_str());
+                bool safe = true;
+                if (value.startsWith("FTPSource=")) {
+                    sword::InstallSource candidate("FTP", value.mid(10).constData());
+                    candidate.uid = it->first;
+                    safe = LmInstallGuard::isSafeSource(candidate);
+                }
+                if (safe) {
+                    ++it;
+                } else {
+                    qWarning("The list of sources names an unsafe source; it is left out.");
+                    repos->second.erase(it++);
+                }
+            }
+            list.save();
+        }
+    }
+    return result;
+}
+
+int LmInstallMgr::refreshRemoteSource(sword::InstallSource* is) {
+    if (!is || !LmInstallGuard::isSafeSource(*is) || QByteArray(is->type.c_str()) != "FTP") {
+        qWarning("The install source is refused: its server or uid would name a folder outside the "
+                 "install manager's.");
+        return -1;
+    }
+    if (stopped(m_terminated))
+        return -3;
+    const QString root = fileName(privatePath) + QLatin1Char('/') + QFile::decodeName(shadowName(*is));
+    if (QFileInfo(root).isSymLink() || !QDir().mkpath(root))
+        return -1;
+    const QString target = root + QStringLiteral("/mods.d");
+    util::directory::removeRecursive(target);
+    if (!QDir().mkpath(target))
+        return -1;
+
+    const QString archive = root + QStringLiteral("/mods.d.tar.gz");
+    QFile::remove(archive);
+    int error = remoteCopy(is, "mods.d.tar.gz", QFile::encodeName(archive).constData(), false);
+    if (error == 0) {
+        QString why;
+        if (!LmConfArchive::extract(archive, root, &why)) {
+            qWarning("The list of works of the install source is refused: %s.", qPrintable(why));
+            error = -1;
+        }
+        QFile::remove(archive);
+    } else if (!stopped(m_terminated)) {
+        QFile::remove(archive);
+        error = remoteCopy(is, "mods.d", QFile::encodeName(target).constData(), true, ".conf");
+    }
+    is->flush();
+    return error;
+}
+
+int LmInstallMgr::refreshRemoteSourceConfiguration() {
+    const int result = sword::InstallMgr::refreshRemoteSourceConfiguration();
+    dropUnsafeSources();
+    return result;
+}
+
+int LmInstallMgr::installModule(sword::SWMgr* destMgr, const char* fromLocation, const char* modName,
+                                sword::InstallSource* is) {
+    if (stopped(m_terminated))
+        return -1;
+    if (!destMgr || !modName || (!is && !fromLocation))
+        return 1;
+    if (is && !LmInstallGuard::isSafeSource(*is))
+        return 1;
+    const QString sourceFolder = is ? fileName(privatePath) + QLatin1Char('/') + QFile::decodeName(shadowName(*is))
+                                    : fileName(fromLocation);
+    const QString name = QString::fromUtf8(modName);
+    const LmInstalledWork offered(sourceFolder, name);
+    const QByteArray relative = offered.relativeDataFolder();
+    const QString destFolder = fileName(destMgr->prefixPath);
+    if (!offered.found() || relative.isNull() || LmInstallGuard::insideFolder(sourceFolder, relative).isNull()
+        || LmInstallGuard::insideFolder(destFolder, relative).isNull()
+        || LmInstallGuard::insideFolder(destFolder, "mods.d").isNull()) {
+        qWarning("The work \"%s\" is not installed: its data paths do not stay below \"modules/\".", modName);
+        return 1;
+    }
+    return sword::InstallMgr::installModule(destMgr, fromLocation, modName, is);
+}
+
+int LmInstallMgr::removeModule(sword::SWMgr* manager, const char* modName) {
+    if (!manager || !modName)
+        return 1;
+    LmInstalledWork work(fileName(manager->prefixPath), QString::fromUtf8(modName));
+    if (!work.found())
+        return 1;
+    manager->deleteModule(modName);
+    return work.remove() ? 0 : 1;
+}
+
+void LmInstallMgr::preStatus(long totalBytes, long completedBytes, const char* message) {
+    if (m_firstCallOfPreStatus) {
+        m_firstCallOfPreStatus = false;
+        emit downloadStarted();
+    }
+    qDebug() << "LmInstallMgr::preStatus:" << totalBytes << "/" << completedBytes << message;
+    m_completedBytes = completedBytes;
+    m_totalBytes = totalBytes > 0 ? totalBytes : 1;
+}
+
+void LmInstallMgr::statusUpdate(double dltotal, double dlnow) {
+    if (dlnow > dltotal)
+        dlnow = dltotal;
+    int total = int((float(m_completedBytes + dlnow) / m_totalBytes) * 100);
+    total = qBound(0, total, 100);
+    int file = int((float(dlnow) / float(dltotal + 1)) * 100);
+    file = qBound(0, file, 100);
+    emit percentCompleted(total, file);
+}
+
+void LmInstallMgr::update(unsigned long totalBytes, unsigned long completedBytes) {
+    statusUpdate(double(totalBytes), double(completedBytes));
+}

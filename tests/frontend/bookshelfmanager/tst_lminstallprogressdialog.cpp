@@ -1,0 +1,473 @@
+// lumora-test: timeout=600
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/bookshelfmanager/installpage/lminstallprogressdialog.h"
+#include "frontend/bookshelfmanager/installpage/lminstallthread.h"
+#include "frontend/bookshelfmanager/instbackend.h"
+#include "frontend/bookshelfmanager/lminstallmgr.h"
+#include "testkit/backend.h"
+#include "testkit/testkit.h"
+#include "util/directory.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    g_log << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+/// A loopback port: listening (and never answering) when keep is set,
+/// closed otherwise.
+int loopbackPort(int* keep = nullptr) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    if (keep) {
+        ::listen(fd, 8);
+        *keep = fd;
+    } else {
+        ::close(fd);
+    }
+    return ntohs(addr.sin_port);
+}
+
+/// Works of one source's backend to install.
+struct Pick {
+    CSwordBackend* works;
+    QString source;
+    QStringList names;
+};
+
+/// Every text the status column showed, per work, in order.
+struct Watch {
+    QMap<QString, QStringList> seen;
+    QStringList order; // works in the order they began
+};
+
+} // namespace
+
+/// Installs from a local folder and from sources served by a real FTP server
+/// on loopback (good, closed, hanging and hostile ones) into a fresh install
+/// folder that the shared backend reads.
+class TestLmInstallProgressDialog : public QObject {
+    Q_OBJECT
+
+    QString m_dest;
+    QString m_served;
+    QProcess m_server;
+    int m_port = 0;
+    int m_hangSocket = -1;
+    CSwordBackend* m_backend = nullptr;
+
+    QString home() const { return QDir::homePath(); }
+
+    static bool makeTar(const QString& out, const QStringList& entries) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList() << testkit::sourceDir() + QStringLiteral("/tests/scripts/maketar.py") << out << entries);
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    }
+
+    /// Copies fixture works (conf and data) into a source folder.
+    static void copyWork(const QString& folder, const QString& conf, const QString& data) {
+        const QString lib = testkit::fixtureLibrary();
+        QDir().mkpath(folder + QStringLiteral("/mods.d"));
+        QDir().mkpath(folder + QLatin1Char('/') + data);
+        QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
+        util::directory::copyRecursive(lib + QLatin1Char('/') + data, folder + QLatin1Char('/') + data);
+    }
+
+    /// The tar of a source folder's mods.d beside it.
+    static bool packConfs(const QString& folder) {
+        QStringList entries{QStringLiteral("mods.d/")};
+        for (const QString& f : QDir(folder + QStringLiteral("/mods.d")).entryList(QDir::Files))
+            entries << QStringLiteral("mods.d/%1=%2/mods.d/%1").arg(f, folder);
+        return makeTar(folder + QStringLiteral("/mods.d.tar.gz"), entries);
+    }
+
+    sword::InstallSource addRemote(const QString& caption, int port, const QString& directory, const QString& uid) {
+        sword::InstallSource s("FTP");
+        s.caption = caption.toUtf8().constData();
+        s.source = QStringLiteral("127.0.0.1:%1").arg(port).toUtf8().constData();
+        s.directory = directory.toUtf8().constData();
+        s.uid = uid.toUtf8().constData();
+        instbackend::addSource(s);
+        return instbackend::source(caption);
+    }
+
+    sword::InstallSource addLocal(const QString& caption, const QString& folder) {
+        sword::InstallSource s("DIR");
+        s.caption = caption.toUtf8().constData();
+        s.source = "local";
+        s.directory = folder.toUtf8().constData();
+        s.uid = "local";
+        instbackend::addSource(s);
+        return instbackend::source(caption);
+    }
+
+    /// Fills a remote source's local copy of its list of works by hand, for
+    /// sources whose server does not answer.
+    static void fakeRefresh(const sword::InstallSource& source, const QString& fromFolder) {
+        const QString shadow = QFile::decodeName(source.localShadow.c_str());
+        QDir().mkpath(shadow + QStringLiteral("/mods.d"));
+        for (const QString& f : QDir(fromFolder + QStringLiteral("/mods.d")).entryList(QDir::Files))
+            QFile::copy(fromFolder + QStringLiteral("/mods.d/") + f, shadow + QStringLiteral("/mods.d/") + f);
+    }
+
+    /// Runs the dialog on the works of the sources' backends until it closes.
+    void run(const QList<Pick>& picks, Watch* watch, int* reloads,
+             const std::function<void(LmInstallProgressDialog*)>& whileRunning = {}) {
+        QSet<CSwordModuleInfo*> works;
+        for (const Pick& pick : picks) {
+            for (const QString& name : pick.names) {
+                CSwordModuleInfo* const w = pick.works->findModuleByName(name);
+                QVERIFY2(w, qPrintable(name));
+                w->setProperty("installSourceName", pick.source);
+                works.insert(w);
+            }
+        }
+        QSignalSpy reload(m_backend, &CSwordBackend::sigSwordSetupChanged);
+        QPointer<LmInstallProgressDialog> dialog = new LmInstallProgressDialog(works, m_dest);
+        auto* const list = dialog->findChild<QTreeWidget*>(QStringLiteral("installStatusList"));
+        QVERIFY(list);
+        QAbstractItemModel* const model = list->model();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            watch->seen[list->topLevelItem(i)->text(0)] << list->topLevelItem(i)->text(1);
+        connect(model, &QAbstractItemModel::dataChanged, model, [list, watch] {
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* row = list->topLevelItem(i);
+                QStringList& texts = watch->seen[row->text(0)];
+                if (texts.isEmpty() || texts.last() != row->text(1)) {
+                    texts << row->text(1);
+                    if (row->text(1) == QLatin1String("Preparing install..."))
+                        watch->order << row->text(0);
+                }
+            }
+        });
+        dialog->show();
+        if (whileRunning)
+            whileRunning(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 120000);
+        QTest::qWait(50);
+        int added = 0;
+        for (const QList<QVariant>& args : reload)
+            if (args.first().value<CSwordBackend::SetupChangedReason>() == CSwordBackend::AddedModules)
+                ++added;
+        *reloads = added;
+    }
+
+    bool has(const QString& path) const { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+
+private slots:
+    void initTestCase() {
+        g_previous = qInstallMessageHandler(collect);
+        m_dest = home() + QStringLiteral("/dest");
+        QVERIFY(QDir().mkpath(m_dest + QStringLiteral("/mods.d")));
+        QVERIFY(QDir().mkpath(m_dest + QStringLiteral("/modules")));
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/sentinel"), "keep"));
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/modules/sentinel"), "keep"));
+        QVERIFY(testkit::writeBytes(home() + QStringLiteral("/sentinel"), "keep"));
+        m_backend = testkit::startBackend({m_dest});
+        QVERIFY(m_backend);
+        QVERIFY(m_backend->moduleList().isEmpty());
+
+        // The served folders.
+        m_served = home() + QStringLiteral("/served");
+        const QString good = m_served + QStringLiteral("/good");
+        copyWork(good, QStringLiteral("lmtestcomm.conf"), QStringLiteral("modules/comments/zcom/lmtestcomm"));
+        copyWork(good, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
+        copyWork(good, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
+        copyWork(good, QStringLiteral("lmtesttei.conf"), QStringLiteral("modules/lexdict/rawld/lmtesttei"));
+        // The served Bible is a newer version.
+        QByteArray bible = testkit::readBytes(good + QStringLiteral("/mods.d/lmtestbible.conf"));
+        bible.replace("Version=1.0", "Version=2.0");
+        QVERIFY(testkit::writeBytes(good + QStringLiteral("/mods.d/lmtestbible.conf"), bible));
+        QVERIFY(packConfs(good));
+
+        const QString evil = m_served + QStringLiteral("/evil");
+        QVERIFY(testkit::writeBytes(evil + QStringLiteral("/x"), "[X]\nDataPath=./modules/texts/rawtext/x/\n"));
+        QVERIFY(makeTar(evil + QStringLiteral("/mods.d.tar.gz"),
+                        QStringList() << QStringLiteral("mods.d/") << "mods.d/x.conf=" + evil + "/x"
+                                      << "../x=" + evil + "/x" << "../../x=" + evil + "/x"));
+
+        const QString bad = m_served + QStringLiteral("/baddata");
+        QVERIFY(testkit::writeBytes(bad + QStringLiteral("/mods.d/evilroot.conf"),
+                                    "[EvilRoot]\nDataPath=./\nModDrv=RawText\nDescription=Root\n"));
+        QVERIFY(testkit::writeBytes(bad + QStringLiteral("/mods.d/evilup.conf"),
+                                    "[EvilUp]\nDataPath=../\nModDrv=RawText\nDescription=Up\n"));
+        QVERIFY(testkit::writeBytes(bad + QStringLiteral("/modules/texts/rawtext/x/ot"), "served"));
+        QVERIFY(packConfs(bad));
+
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        m_server.start(QStringLiteral("/usr/bin/python3"),
+                       QStringList() << testkit::sourceDir() + QStringLiteral("/tests/scripts/ftpserver.py") << m_served
+                                     << QString::fromLatin1(LmInstallMgr::anonymousPassword));
+        QVERIFY(m_server.waitForStarted(10000));
+        QVERIFY(m_server.waitForReadyRead(20000));
+        m_port = m_server.readLine().trimmed().toInt();
+        QVERIFY(m_port > 0);
+    }
+
+    void cleanupTestCase() {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+        if (m_hangSocket >= 0)
+            ::close(m_hangSocket);
+        qInstallMessageHandler(nullptr);
+        for (const QString& line : g_log)
+            QVERIFY2(!line.contains(QLatin1String(LmInstallMgr::anonymousPassword)), qPrintable(line));
+    }
+
+    void localInstall() {
+        const sword::InstallSource source = addLocal(QStringLiteral("Fixtures"), testkit::fixtureLibrary());
+        CSwordBackend* const works = instbackend::backend(source);
+        Watch watch;
+        int reloads = -1;
+        run({{works, QStringLiteral("Fixtures"), {QStringLiteral("LmTestBible"), QStringLiteral("LmTestLex")}}},
+            &watch, &reloads, [works](LmInstallProgressDialog*) {
+                delete works; // the dialog keeps names, not works
+            });
+        QCOMPARE(reloads, 1);
+        for (const QString& name : {QStringLiteral("LmTestBible"), QStringLiteral("LmTestLex")}) {
+            QCOMPARE(watch.seen[name], QStringList() << QStringLiteral("Waiting for turn...")
+                                                     << QStringLiteral("Preparing install...") << QStringLiteral("Completed"));
+            QVERIFY(m_backend->findModuleByName(name));
+        }
+        QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/lexdict/rawld4/lmtestlex/dict.dat")));
+        QVERIFY(has(m_dest + QStringLiteral("/sentinel")));
+    }
+
+    void ftpInstallAndUpdate() {
+        sword::InstallSource source = addRemote(QStringLiteral("Loopback"), m_port, QStringLiteral("/good"), QString());
+        LmInstallMgr mgr;
+        QCOMPARE(mgr.refreshRemoteSource(&source), 0);
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(source));
+        QVERIFY(works->findModuleByName(QStringLiteral("LmTestComm")));
+
+        // The Bible is installed from the fixtures already; the source's is
+        // newer and replaces it.
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("Loopback"),
+              {QStringLiteral("LmTestComm"), QStringLiteral("LmTestBible"), QStringLiteral("LmTestTEI")}}},
+            &watch, &reloads);
+        QCOMPARE(reloads, 1);
+        for (const QString& name : {QStringLiteral("LmTestComm"), QStringLiteral("LmTestBible"), QStringLiteral("LmTestTEI")}) {
+            QCOMPARE(watch.seen[name].mid(0, 2), QStringList() << QStringLiteral("Waiting for turn...")
+                                                                << QStringLiteral("Preparing install..."));
+            QVERIFY2(watch.seen[name].contains(QString()), "a progress bar was shown");
+            QCOMPARE(watch.seen[name].last(), QStringLiteral("Completed"));
+        }
+        QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/lexdict/rawld/lmtesttei/lmtesttei.dat")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestTEI")));
+        // The temporary download is gone, the list of works stays.
+        const QString shadow = QFile::decodeName(source.localShadow.c_str());
+        QVERIFY(!has(shadow + QStringLiteral("/modules/comments/zcom/lmtestcomm")));
+        QVERIFY(has(shadow + QStringLiteral("/mods.d/lmtestcomm.conf")));
+        QVERIFY(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")).contains("Version=2.0"));
+        QCOMPARE(m_backend->findModuleByName(QStringLiteral("LmTestBible"))->config(CSwordModuleInfo::Version),
+                 QStringLiteral("2.0"));
+        QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList() << QStringLiteral("lmtestbible"));
+    }
+
+    void closedPortFailsAndTheNextRuns() {
+        // "Closed" sorts after "A Local", so it runs first.
+        sword::InstallSource closed = addRemote(QStringLiteral("Closed"), loopbackPort(), QStringLiteral("/good"),
+                                                QStringLiteral("closed"));
+        fakeRefresh(closed, m_served + QStringLiteral("/good"));
+        std::unique_ptr<CSwordBackend> closedWorks(instbackend::backend(closed));
+        const sword::InstallSource local = addLocal(QStringLiteral("A Local"), testkit::fixtureLibrary());
+        std::unique_ptr<CSwordBackend> localWorks(instbackend::backend(local));
+
+        const QByteArray oldConf = testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf"));
+        const QByteArray oldData = testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz"));
+        QVERIFY(!oldData.isEmpty());
+        Watch watch;
+        int reloads = -1;
+        run({{closedWorks.get(), QStringLiteral("Closed"), {QStringLiteral("LmTestThML"), QStringLiteral("LmTestBible")}},
+             {localWorks.get(), QStringLiteral("A Local"), {QStringLiteral("LmTestGBF")}}},
+            &watch, &reloads);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(watch.order.last(), QStringLiteral("LmTestGBF"));
+        QCOMPARE(watch.seen[QStringLiteral("LmTestThML")].last(), QStringLiteral("Failed"));
+        QCOMPARE(watch.seen[QStringLiteral("LmTestBible")].last(), QStringLiteral("Failed"));
+        QCOMPARE(watch.seen[QStringLiteral("LmTestGBF")].last(), QStringLiteral("Completed"));
+        QVERIFY(!has(m_dest + QStringLiteral("/mods.d/lmtestthml.conf")));
+        QVERIFY(!has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestthml")));
+        QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestgbf.conf")));
+        // The failed update left the old copy as it was.
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")), oldConf);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")), oldData);
+        QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList() << QStringLiteral("lmtestbible"));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
+    }
+
+    void sameWorkFromTwoSourcesEnds() {
+        std::unique_ptr<CSwordBackend> a(instbackend::backend(instbackend::source(QStringLiteral("A Local"))));
+        std::unique_ptr<CSwordBackend> b(instbackend::backend(instbackend::source(QStringLiteral("Fixtures"))));
+        Watch watch;
+        int reloads = -1;
+        run({{a.get(), QStringLiteral("A Local"), {QStringLiteral("LmTestBook")}},
+             {b.get(), QStringLiteral("Fixtures"), {QStringLiteral("LmTestBook")}}},
+            &watch, &reloads);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(watch.order, QStringList() << QStringLiteral("LmTestBook") << QStringLiteral("LmTestBook"));
+        QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestbook.conf")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBook")));
+    }
+
+    void hostileArchiveWritesNothing() {
+        sword::InstallSource evil = addRemote(QStringLiteral("Evil"), m_port, QStringLiteral("/evil"), QStringLiteral("evil"));
+        LmInstallMgr mgr;
+        QVERIFY(mgr.refreshRemoteSource(&evil) != 0);
+        const QString shadow = instbackend::configPath() + QStringLiteral("/evil");
+        QVERIFY(QDir(shadow + QStringLiteral("/mods.d")).entryList(QDir::Files).isEmpty());
+        QVERIFY(!has(instbackend::configPath() + QStringLiteral("/x")));
+        QVERIFY(!has(home() + QStringLiteral("/.sword/x")));
+        QVERIFY(!has(shadow + QStringLiteral("/mods.d.tar.gz")));
+    }
+
+    void hostileDataPathsTouchNothing() {
+        sword::InstallSource bad = addRemote(QStringLiteral("BadData"), m_port, QStringLiteral("/baddata"),
+                                             QStringLiteral("baddata"));
+        LmInstallMgr mgr;
+        QCOMPARE(mgr.refreshRemoteSource(&bad), 0);
+        const QString shadow = instbackend::configPath() + QStringLiteral("/baddata");
+        QVERIFY(testkit::writeBytes(shadow + QStringLiteral("/sentinel"), "keep"));
+        const QStringList destBefore = QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList homeBefore = QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(bad));
+
+        // "./" is a work to the library; "../" is refused on loading, so its
+        // install is asked for by name, as a thread of its own.
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("BadData"), {QStringLiteral("EvilRoot")}}}, &watch, &reloads);
+        QCOMPARE(watch.seen[QStringLiteral("EvilRoot")].last(), QStringLiteral("Failed"));
+        LmInstallThread up(QStringLiteral("EvilUp"), QStringLiteral("BadData"), m_dest);
+        QSignalSpy done(&up, &LmInstallThread::installCompleted);
+        up.start();
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
+        QVERIFY(done.first().at(2).toInt() != 0);
+
+        QCOMPARE(QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), destBefore);
+        QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
+        QVERIFY(!has(m_dest + QStringLiteral("/mods.d/evilroot.conf")));
+        QVERIFY(!has(m_dest + QStringLiteral("/mods.d/evilup.conf")));
+        QCOMPARE(testkit::readBytes(shadow + QStringLiteral("/sentinel")), QByteArray("keep"));
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/sentinel")), QByteArray("keep"));
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/sentinel")), QByteArray("keep"));
+        QCOMPARE(testkit::readBytes(home() + QStringLiteral("/sentinel")), QByteArray("keep"));
+    }
+
+    void oldCopyOverTheLibraryIsNotRemoved() {
+        // An installed work whose DataPath names the whole install folder:
+        // an update must neither delete it nor put a second copy beside it.
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/mods.d/lmtestthml.conf"),
+                                    "[LmTestThML]\nDataPath=./\nModDrv=RawText\nDescription=Old\n"));
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestThML")));
+        const QStringList destBefore = QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const sword::InstallSource local = instbackend::source(QStringLiteral("A Local"));
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(local));
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("A Local"), {QStringLiteral("LmTestThML")}}}, &watch, &reloads);
+        QCOMPARE(watch.seen[QStringLiteral("LmTestThML")].last(), QStringLiteral("Failed"));
+        QCOMPARE(QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), destBefore);
+        QVERIFY(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestthml.conf")).contains("DataPath=./"));
+        QVERIFY(!has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestthml")));
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/sentinel")), QByteArray("keep"));
+        QFile::remove(m_dest + QStringLiteral("/mods.d/lmtestthml.conf"));
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+    }
+
+    void stopWaitingRowAndStopAll() {
+        int port = loopbackPort(&m_hangSocket);
+        sword::InstallSource hang = addRemote(QStringLiteral("Hang"), port, QStringLiteral("/good"), QStringLiteral("hang"));
+        fakeRefresh(hang, m_served + QStringLiteral("/good"));
+        std::unique_ptr<CSwordBackend> hangWorks(instbackend::backend(hang));
+        std::unique_ptr<CSwordBackend> localWorks(instbackend::backend(instbackend::source(QStringLiteral("A Local"))));
+        // Both works of the hanging source are installed already: the one
+        // that is stopped is an update, whose old copy comes back.
+        const QByteArray bibleConf = testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf"));
+        const QByteArray commConf = testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf"));
+        const QByteArray bibleData = testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz"));
+        const QByteArray commData = testkit::readBytes(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz"));
+        QVERIFY(!bibleConf.isEmpty() && !commConf.isEmpty() && !bibleData.isEmpty() && !commData.isEmpty());
+        Watch watch;
+        int reloads = -1;
+        const QString shots = testkit::buildDir() + QStringLiteral("/screenshots");
+        run({{hangWorks.get(), QStringLiteral("Hang"), {QStringLiteral("LmTestBible"), QStringLiteral("LmTestComm")}},
+             {localWorks.get(), QStringLiteral("A Local"), {QStringLiteral("LmTestTEI")}}},
+            &watch, &reloads,
+            [&watch, shots](LmInstallProgressDialog* dialog) {
+                QTRY_COMPARE_WITH_TIMEOUT(watch.order.size(), 1, 30000);
+                auto* const list = dialog->findChild<QTreeWidget*>(QStringLiteral("installStatusList"));
+                // Escape and the window's own close leave it running.
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                QVERIFY(dialog->isVisible());
+                QTreeWidgetItem* waiting = nullptr;
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    if (list->topLevelItem(i)->text(0) == QLatin1String("LmTestTEI"))
+                        waiting = list->topLevelItem(i);
+                QVERIFY(waiting);
+                QCOMPARE(waiting->text(1), QStringLiteral("Waiting for turn..."));
+                QDir().mkpath(shots);
+                dialog->grab().save(shots + QStringLiteral("/install-progress.png"));
+                QTest::mouseClick(qobject_cast<QPushButton*>(list->itemWidget(waiting, 2)), Qt::LeftButton);
+                QTRY_COMPARE(waiting->text(1), QStringLiteral("Cancelled"));
+                QVERIFY(!list->itemWidget(waiting, 2)->isEnabled());
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("stopAllButton")), Qt::LeftButton);
+            });
+        QCOMPARE(reloads, 1);
+        QCOMPARE(watch.order.size(), 1);
+        const QString running = watch.order.first();
+        QVERIFY(running == QLatin1String("LmTestBible") || running == QLatin1String("LmTestComm"));
+        const QString other = running == QLatin1String("LmTestBible") ? QStringLiteral("LmTestComm") : QStringLiteral("LmTestBible");
+        QCOMPARE(watch.seen[running].last(), QStringLiteral("Cancelled"));
+        QCOMPARE(watch.seen[other], QStringList() << QStringLiteral("Waiting for turn..."));
+        QCOMPARE(watch.seen[QStringLiteral("LmTestTEI")].last(), QStringLiteral("Cancelled"));
+        QVERIFY(!watch.seen[QStringLiteral("LmTestTEI")].contains(QStringLiteral("Preparing install...")));
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")), bibleConf);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf")), commConf);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")), bibleData);
+        QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz")), commData);
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestComm")));
+    }
+};
+
+QTEST_MAIN(TestLmInstallProgressDialog)
+#include "tst_lminstallprogressdialog.moc"
