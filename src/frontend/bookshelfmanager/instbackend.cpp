@@ -198,7 +198,11 @@ bool setTargetList(const QStringList& targets) {
 }
 
 CSwordBackend* backend(const sword::InstallSource& source) {
-    const QString folder = QFile::decodeName(isRemote(source) ? source.localShadow.c_str() : source.directory.c_str());
+    QString folder = QFile::decodeName(isRemote(source) ? source.localShadow.c_str() : source.directory.c_str());
+    if (isRemote(source) && folder.isEmpty()) {
+        const sword::SWBuf& uid = source.uid.length() ? source.uid : source.source;
+        folder = configPath() + QLatin1Char('/') + QFile::decodeName(uid.c_str());
+    }
     auto* const manager = new CSwordBackend(folder, false);
     Q_ASSERT(manager);
     manager->initModules(CSwordBackend::OtherChange);

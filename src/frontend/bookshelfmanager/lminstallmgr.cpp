@@ -24,8 +24,12 @@ QString fileName(const char* path) {
     return QFile::decodeName(QByteArray(path ? path : ""));
 }
 
-QByteArray shadowName(const sword::InstallSource& is) {
-    return is.uid.length() ? QByteArray(is.uid.c_str()) : QByteArray(is.source.c_str());
+/// The folder of a source's local copy below the install manager's; the
+/// library reads it from the uid, which the source's server stands in for.
+QByteArray shadowName(sword::InstallSource& is) {
+    if (!is.uid.length())
+        is.uid = is.source;
+    return QByteArray(is.uid.c_str());
 }
 
 bool stopped(const QAtomicInt& flag) {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <swconfig.h>
+#include <swmgr.h>
 
 namespace {
 
@@ -165,6 +166,30 @@ private slots:
         testkit::useLibraries({testkit::fixtureLibrary()});
     }
 
+    void removeModuleDeletesOnlyTheWork() {
+        const QString lib = QDir::homePath() + QStringLiteral("/removelib");
+        QVERIFY(testkit::writeBytes(lib + QStringLiteral("/mods.d/a.conf"), "[A]\nDataPath=./modules/texts/rawtext/a/\nModDrv=RawText\n"));
+        QVERIFY(testkit::writeBytes(lib + QStringLiteral("/mods.d/b.conf"), "[B]\nDataPath=./modules/texts/rawtext/b/\nModDrv=RawText\n"));
+        QVERIFY(testkit::writeBytes(lib + QStringLiteral("/modules/texts/rawtext/a/ot"), "a"));
+        QVERIFY(testkit::writeBytes(lib + QStringLiteral("/modules/texts/rawtext/b/ot"), "b"));
+        const QString rootLib = QDir::homePath() + QStringLiteral("/rootlib");
+        QVERIFY(testkit::writeBytes(rootLib + QStringLiteral("/mods.d/root.conf"), "[Root]\nDataPath=./\nModDrv=RawText\n"));
+        QVERIFY(testkit::writeBytes(rootLib + QStringLiteral("/sentinel"), "keep"));
+
+        LmInstallMgr mgr;
+        sword::SWMgr works(QFile::encodeName(lib).constData(), true, nullptr, false, false);
+        QCOMPARE(mgr.removeModule(&works, "A"), 0);
+        QVERIFY(!QFileInfo::exists(lib + QStringLiteral("/modules/texts/rawtext/a")));
+        QVERIFY(!QFileInfo::exists(lib + QStringLiteral("/mods.d/a.conf")));
+        QVERIFY(QFileInfo::exists(lib + QStringLiteral("/modules/texts/rawtext/b/ot")));
+        QCOMPARE(mgr.removeModule(&works, "Missing"), 1);
+
+        sword::SWMgr root(QFile::encodeName(rootLib).constData(), true, nullptr, false, false);
+        QCOMPARE(mgr.removeModule(&root, "Root"), 1);
+        QVERIFY(QFileInfo::exists(rootLib + QStringLiteral("/sentinel")));
+        QVERIFY(QFileInfo::exists(rootLib + QStringLiteral("/mods.d/root.conf")));
+    }
+
     void percentages_data() {
         QTest::addColumn<long>("total");
         QTest::addColumn<long>("completed");
@@ -189,7 +214,7 @@ private slots:
         QSignalSpy spy(&mgr, &LmInstallMgr::percentCompleted);
         sword::StatusReporter* const reporter = &mgr;
         reporter->preStatus(total, completed, "file");
-        reporter->statusUpdate(dltotal, dlnow);
+        reporter->update((unsigned long)dltotal, (unsigned long)dlnow); // the call the library makes
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().at(0).toInt(), totalPercent);
         QCOMPARE(spy.first().at(1).toInt(), filePercent);

@@ -1,15 +1,20 @@
 // lumora-test: timeout=600
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
+#include "backend/install/lminstalledwork.h"
 #include "frontend/bookshelfmanager/installpage/lminstallprogressdialog.h"
 #include "frontend/bookshelfmanager/installpage/lminstallthread.h"
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "frontend/bookshelfmanager/lminstallmgr.h"
+#include "frontend/lmbookshelfdockwidget.h"
+#include "frontend/lmbookshelfview.h"
+#include "frontend/lmbookshelfwidget.h"
 #include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -24,6 +29,8 @@
 #include <unistd.h>
 
 #include <memory>
+
+#include <swmodule.h>
 
 namespace {
 
@@ -73,7 +80,8 @@ struct Watch {
 
 /// Installs from a local folder and from sources served by a real FTP server
 /// on loopback (good, closed, hanging and hostile ones) into a fresh install
-/// folder that the shared backend reads.
+/// folder that the shared backend reads. The functions run in order, each on
+/// the works the ones before it installed.
 class TestLmInstallProgressDialog : public QObject {
     Q_OBJECT
 
@@ -83,6 +91,31 @@ class TestLmInstallProgressDialog : public QObject {
     int m_port = 0;
     int m_hangSocket = -1;
     CSwordBackend* m_backend = nullptr;
+    std::unique_ptr<QMainWindow> m_window;
+    LmBookshelfDockWidget* m_dock = nullptr;
+
+    /// The works the bookshelf dock lists, each of which must be a work of
+    /// the shared backend as it stands.
+    QStringList dockWorks() const {
+        QStringList names;
+        const QAbstractItemModel* const model = m_dock->bookshelfWidget()->treeView()->model();
+        QList<QModelIndex> queue{QModelIndex()};
+        while (!queue.isEmpty()) {
+            const QModelIndex parent = queue.takeFirst();
+            for (int i = 0; i < model->rowCount(parent); ++i) {
+                const QModelIndex index = model->index(i, 0, parent);
+                if (model->rowCount(index) > 0) {
+                    queue << index;
+                    continue;
+                }
+                auto* const work = static_cast<CSwordModuleInfo*>(index.data(Qt::UserRole).value<void*>());
+                if (work && m_backend->moduleList().contains(work) && work->name() == index.data().toString())
+                    names << work->name();
+            }
+        }
+        names.sort();
+        return names;
+    }
 
     QString home() const { return QDir::homePath(); }
 
@@ -96,6 +129,15 @@ class TestLmInstallProgressDialog : public QObject {
     /// Copies fixture works (conf and data) into a source folder.
     static void copyWork(const QString& folder, const QString& conf, const QString& data) {
         const QString lib = testkit::fixtureLibrary();
+        QDir().mkpath(folder + QStringLiteral("/mods.d"));
+        QDir().mkpath(folder + QLatin1Char('/') + data);
+        QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
+        util::directory::copyRecursive(lib + QLatin1Char('/') + data, folder + QLatin1Char('/') + data);
+    }
+
+    /// Copies a Debian work (conf and data) into a source folder.
+    static void copyDebianWork(const QString& folder, const QString& conf, const QString& data) {
+        const QString lib = testkit::systemLibrary();
         QDir().mkpath(folder + QStringLiteral("/mods.d"));
         QDir().mkpath(folder + QLatin1Char('/') + data);
         QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
@@ -195,6 +237,11 @@ private slots:
         m_backend = testkit::startBackend({m_dest});
         QVERIFY(m_backend);
         QVERIFY(m_backend->moduleList().isEmpty());
+        m_window.reset(new QMainWindow);
+        m_dock = new LmBookshelfDockWidget(m_window.get());
+        m_window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+        m_window->show();
+        QVERIFY(dockWorks().isEmpty());
 
         // The served folders.
         m_served = home() + QStringLiteral("/served");
@@ -208,6 +255,11 @@ private slots:
         bible.replace("Version=1.0", "Version=2.0");
         QVERIFY(testkit::writeBytes(good + QStringLiteral("/mods.d/lmtestbible.conf"), bible));
         QVERIFY(packConfs(good));
+
+        const QString debian = m_served + QStringLiteral("/debian");
+        copyDebianWork(debian, QStringLiteral("engKJV2006eb.conf"), QStringLiteral("modules/texts/ztext/engKJV2006eb"));
+        copyDebianWork(debian, QStringLiteral("strongsgreek.conf"), QStringLiteral("modules/lexdict/zld/strongsgreek"));
+        QVERIFY(packConfs(debian));
 
         const QString evil = m_served + QStringLiteral("/evil");
         QVERIFY(testkit::writeBytes(evil + QStringLiteral("/x"), "[X]\nDataPath=./modules/texts/rawtext/x/\n"));
@@ -234,6 +286,7 @@ private slots:
     }
 
     void cleanupTestCase() {
+        m_window.reset();
         m_server.kill();
         m_server.waitForFinished(5000);
         if (m_hangSocket >= 0)
@@ -262,6 +315,7 @@ private slots:
         QVERIFY(has(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")));
         QVERIFY(has(m_dest + QStringLiteral("/modules/lexdict/rawld4/lmtestlex/dict.dat")));
         QVERIFY(has(m_dest + QStringLiteral("/sentinel")));
+        QCOMPARE(dockWorks(), QStringList() << QStringLiteral("LmTestBible") << QStringLiteral("LmTestLex"));
     }
 
     void ftpInstallAndUpdate() {
@@ -298,6 +352,60 @@ private slots:
                  QStringLiteral("2.0"));
         QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList() << QStringLiteral("lmtestbible"));
+        QCOMPARE(dockWorks(), QStringList() << QStringLiteral("LmTestBible") << QStringLiteral("LmTestComm")
+                                            << QStringLiteral("LmTestLex") << QStringLiteral("LmTestTEI"));
+    }
+
+    void debianWorksOverFtp() {
+        sword::InstallSource source = addRemote(QStringLiteral("Debian"), m_port, QStringLiteral("/debian"), QString());
+        LmInstallMgr mgr;
+        QCOMPARE(mgr.refreshRemoteSource(&source), 0);
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(source));
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("Debian"), {QStringLiteral("engKJV2006eb"), QStringLiteral("StrongsGreek")}}},
+            &watch, &reloads);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(watch.seen[QStringLiteral("engKJV2006eb")].last(), QStringLiteral("Completed"));
+        QCOMPARE(watch.seen[QStringLiteral("StrongsGreek")].last(), QStringLiteral("Completed"));
+
+        CSwordModuleInfo* const kjv = m_backend->findModuleByName(QStringLiteral("engKJV2006eb"));
+        QVERIFY(kjv);
+        kjv->module()->setKey("John 3:16");
+        QVERIFY(QString::fromUtf8(kjv->module()->stripText()).contains(QStringLiteral("God so loved the world")));
+        CSwordModuleInfo* const greek = m_backend->findModuleByName(QStringLiteral("StrongsGreek"));
+        QVERIFY(greek);
+        greek->module()->setKey("00025");
+        QVERIFY(QString::fromUtf8(greek->module()->stripText()).contains(QStringLiteral("love")));
+    }
+
+    void updateOfACopyTheLibraryDidNotLoad() {
+        // The conf is in the install folder, but the library has not read it.
+        QVERIFY(QFile::copy(testkit::fixtureLibrary() + QStringLiteral("/mods.d/lmtestgbf.conf"),
+                            m_dest + QStringLiteral("/mods.d/lmtestgbf.conf")));
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestgbf/stale"), "old"));
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("LmTestGBF")));
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(instbackend::source(QStringLiteral("Fixtures"))));
+        Watch watch;
+        int reloads = -1;
+        run({{works.get(), QStringLiteral("Fixtures"), {QStringLiteral("LmTestGBF")}}}, &watch, &reloads);
+        QCOMPARE(watch.seen[QStringLiteral("LmTestGBF")].last(), QStringLiteral("Completed"));
+        QVERIFY(!has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestgbf/stale")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestgbf/nt")));
+        QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/rawtext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList() << QStringLiteral("lmtestgbf"));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestGBF")));
+        // Taken out again for the functions below.
+        QVERIFY(LmInstalledWork(m_dest, QStringLiteral("LmTestGBF")).remove());
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+    }
+
+    void nothingToInstallCloses() {
+        QSignalSpy reload(m_backend, &CSwordBackend::sigSwordSetupChanged);
+        QPointer<LmInstallProgressDialog> dialog = new LmInstallProgressDialog({}, m_dest);
+        dialog->show();
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(reload.count(), 0);
     }
 
     void closedPortFailsAndTheNextRuns() {
@@ -329,7 +437,7 @@ private slots:
         QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/mods.d/lmtestbible.conf")), oldConf);
         QCOMPARE(testkit::readBytes(m_dest + QStringLiteral("/modules/texts/ztext/lmtestbible/nt.bzz")), oldData);
         QCOMPARE(QDir(m_dest + QStringLiteral("/modules/texts/ztext")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList() << QStringLiteral("lmtestbible"));
+                 QStringList() << QStringLiteral("engKJV2006eb") << QStringLiteral("lmtestbible"));
         QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
     }
 
@@ -377,9 +485,14 @@ private slots:
         QCOMPARE(watch.seen[QStringLiteral("EvilRoot")].last(), QStringLiteral("Failed"));
         LmInstallThread up(QStringLiteral("EvilUp"), QStringLiteral("BadData"), m_dest);
         QSignalSpy done(&up, &LmInstallThread::installCompleted);
+        QSignalSpy stopped(&up, &LmInstallThread::installStopped);
         up.start();
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
         QVERIFY(done.first().at(2).toInt() != 0);
+        up.slotStopInstall(); // ended already: one end report only
+        QTest::qWait(20);
+        QCOMPARE(stopped.count(), 0);
+        QCOMPARE(done.count(), 1);
 
         QCOMPARE(QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), destBefore);
         QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);

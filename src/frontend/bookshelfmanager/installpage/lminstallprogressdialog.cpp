@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 LmInstallProgressDialog::LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& modules,
@@ -71,6 +72,10 @@ LmInstallProgressDialog::LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& 
 
     qApp->processEvents();
     startThreads();
+    if (m_threads.isEmpty()) {
+        m_reloaded = true; // nothing was installed
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 LmInstallProgressDialog::~LmInstallProgressDialog() {
@@ -99,6 +104,8 @@ LmInstallThread* LmInstallProgressDialog::threadOf(const QString& module) const 
 QTreeWidgetItem* LmInstallProgressDialog::rowOf(LmInstallThread* thread, const QString& module) const {
     if (QTreeWidgetItem* const row = m_rows.value(thread))
         return row;
+    if (thread)
+        return nullptr;
     const QList<QTreeWidgetItem*> rows = m_statusWidget->findItems(module, Qt::MatchExactly, 0);
     return rows.isEmpty() ? nullptr : rows.first();
 }
@@ -114,6 +121,7 @@ void LmInstallProgressDialog::slotOneItemStopped(QString module, QString /*sourc
 void LmInstallProgressDialog::oneItemStoppedOrCompleted(LmInstallThread* thread, const QString& module,
                                                         const QString& text) {
     if (QTreeWidgetItem* const row = rowOf(thread, module)) {
+        m_endedRows.insert(row);
         m_statusWidget->removeItemWidget(row, 1);
         row->setText(1, text);
         if (QWidget* const stop = m_statusWidget->itemWidget(row, 2))
@@ -143,15 +151,17 @@ void LmInstallProgressDialog::slotStopInstall() {
 
 void LmInstallProgressDialog::slotStatusUpdated(QString module, int status) {
     QTreeWidgetItem* const row = rowOf(threadOf(module), module);
-    if (!row)
+    if (!row || m_endedRows.contains(row))
         return;
     if (auto* const bar = qobject_cast<QProgressBar*>(m_statusWidget->itemWidget(row, 1)))
         bar->setValue(status);
 }
 
 void LmInstallProgressDialog::slotDownloadStarted(QString module) {
+    // The library's progress reaches us through the thread object, one hop
+    // more than the end of the install: a late report leaves an ended row.
     QTreeWidgetItem* const row = rowOf(threadOf(module), module);
-    if (!row)
+    if (!row || m_endedRows.contains(row))
         return;
     row->setText(1, QString());
     auto* const bar = new QProgressBar(m_statusWidget);
@@ -161,7 +171,8 @@ void LmInstallProgressDialog::slotDownloadStarted(QString module) {
 }
 
 void LmInstallProgressDialog::slotInstallStarted(QString module, QString /*source*/) {
-    if (QTreeWidgetItem* const row = rowOf(threadOf(module), module))
+    QTreeWidgetItem* const row = rowOf(threadOf(module), module);
+    if (row && !m_endedRows.contains(row))
         row->setText(1, tr("Preparing install..."));
 }
 

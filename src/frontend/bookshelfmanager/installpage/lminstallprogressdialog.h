@@ -52,6 +52,7 @@ private:
     QMap<QString, LmInstallThread*> m_threadsByModule;
     QList<LmInstallThread*> m_threads;
     QMap<LmInstallThread*, QTreeWidgetItem*> m_rows;
+    QSet<QTreeWidgetItem*> m_endedRows;
     QTreeWidget* m_statusWidget;
     bool m_reloaded = false;
 };

@@ -34,12 +34,13 @@ LmInstallThread::LmInstallThread(const QString& moduleName, const QString& sourc
                                  const QString& destinationFolder, QObject* parent)
     : QThread(parent), m_module(moduleName), m_source(sourceName), m_destination(destinationFolder),
       m_iMgr(new LmInstallMgr()), m_installSource("EMPTY") {
-    // The library reports progress on this thread's worker; the slots run
-    // where this object lives.
+    // The library reports progress on the worker. The slots only pass it on,
+    // so they run there too: the reports then reach the dialog in the order
+    // they were made, before the end of the install.
     connect(m_iMgr, &LmInstallMgr::percentCompleted, this, &LmInstallThread::slotManagerStatusUpdated,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
     connect(m_iMgr, &LmInstallMgr::downloadStarted, this, &LmInstallThread::slotDownloadStarted,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
 }
 
 LmInstallThread::~LmInstallThread() {
@@ -73,15 +74,18 @@ void LmInstallThread::run() {
 
     // An older copy is moved aside, not deleted, until the new one is in.
     if (!refused) {
+        // The copy the library reads, or else one in the destination that
+        // it did not load.
+        QString oldFolder = m_destination;
         if (CSwordModuleInfo* const old = CPointers::backend()->findModuleByName(m_module)) {
             const char* prefix = old->module()->getConfigEntry("PrefixPath");
-            const QString oldFolder = QFile::decodeName(QByteArray(prefix ? prefix : ""));
-            auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
-            if (copy->moveAside())
-                m_oldCopy = std::move(copy);
-            else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
-                refused = true; // it would stay beside the new one
+            oldFolder = QFile::decodeName(QByteArray(prefix ? prefix : ""));
         }
+        auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
+        if (copy->moveAside())
+            m_oldCopy = std::move(copy);
+        else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
+            refused = true; // it would stay beside the new one
     }
     if (!refused) {
         m_newDataFolder = LmInstallGuard::insideFolder(m_destination, relative);
