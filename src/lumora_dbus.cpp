@@ -9,6 +9,8 @@
 #include "backend/keys/cswordversekey.h"
 #include "backend/managers/cswordbackend.h"
 #include "frontend/cmdiarea.h"
+#include "frontend/cmoduleindexdialog.h"
+#include "frontend/searchdialog/csearchdialog.h"
 #include "util/cpointers.h"
 #include "util/messagehook.h"
 
@@ -116,6 +118,10 @@ QString Lumora::getCurrentReference() {
 QStringList Lumora::searchInModule(const QString& moduleName, const QString& searchText) {
     qDebug() << "DBUS: searchInModule" << moduleName;
     QStringList result;
+    // Called while events are processed during a search or an index build:
+    // never enter them, nor read an index being written.
+    if (Search::CSearchDialog::isSearching() || CModuleIndexDialog::isIndexing())
+        return result;
     CSwordModuleInfo* module = CPointers::backend()->findModuleByName(moduleName);
     if (!module)
         return result;

@@ -2,6 +2,11 @@
 
 #include "lumora.h"
 
+#include "frontend/cmoduleindexdialog.h"
+#include "frontend/searchdialog/csearchdialog.h"
+
+#include <QDBusError>
+
 LumoraDBusAdaptor::LumoraDBusAdaptor(Lumora* mainWindow)
     : QDBusAbstractAdaptor(mainWindow), m_mainWindow(mainWindow) {}
 
@@ -28,17 +33,32 @@ void LumoraDBusAdaptor::closeAllModuleWindows() { m_mainWindow->closeAllModuleWi
 QString LumoraDBusAdaptor::getCurrentReference() { return m_mainWindow->getCurrentReference(); }
 
 QStringList LumoraDBusAdaptor::searchInModule(const QString& moduleName, const QString& searchText) {
+    if (refusedWhileBusy())
+        return QStringList();
     return m_mainWindow->searchInModule(moduleName, searchText);
 }
 
 QStringList LumoraDBusAdaptor::searchInOpenModules(const QString& searchText) {
+    if (refusedWhileBusy())
+        return QStringList();
     return m_mainWindow->searchInOpenModules(searchText);
 }
 
 QStringList LumoraDBusAdaptor::searchInDefaultBible(const QString& searchText) {
+    if (refusedWhileBusy())
+        return QStringList();
     return m_mainWindow->searchInDefaultBible(searchText);
 }
 
 QStringList LumoraDBusAdaptor::getModulesOfType(const QString& type) {
     return m_mainWindow->getModulesOfType(type);
+}
+
+bool LumoraDBusAdaptor::refusedWhileBusy() {
+    if (!Search::CSearchDialog::isSearching() && !CModuleIndexDialog::isIndexing())
+        return false;
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::Failed,
+                       QStringLiteral("Lumora is searching or building an index; try again later."));
+    return true;
 }

@@ -2,6 +2,7 @@
 #define LUMORA_LUMORADBUSADAPTOR_H
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,7 @@ class Lumora;
 
 /// The main window's interface on the session bus, at "/Lumora". Every method
 /// forwards to the main window's function of the same name.
-class LumoraDBusAdaptor : public QDBusAbstractAdaptor {
+class LumoraDBusAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.lumora.Lumora")
 public:
@@ -33,6 +34,10 @@ public slots:
     QStringList getModulesOfType(const QString& type);
 
 private:
+    /// While a search or an index build runs, a search call is answered
+    /// with an error instead of entering it.
+    bool refusedWhileBusy();
+
     Lumora* m_mainWindow;
 };
 

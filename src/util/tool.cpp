@@ -8,6 +8,7 @@
 
 #include <rtfhtml.h>
 #include <swbuf.h>
+#include <versekey.h>
 
 namespace util {
 namespace tool {
@@ -64,6 +65,17 @@ QString remoteModuleToolTip(const CSwordModuleInfo* work, const QString& install
     text += QStringLiteral("<br/>");
     text += QStringLiteral("<small>(") + QCoreApplication::translate("QObject", "Double click for more information") + QStringLiteral(")</small></p>");
     return text;
+}
+
+sword::ListKey parseVerseRanges(const QByteArray& utf8Text, const char* locale) {
+    // The parser collects book names in fixed buffers: a few thousand
+    // characters without a separator overrun them.
+    if (utf8Text.size() > maxVerseRangeBytes)
+        return sword::ListKey();
+    sword::VerseKey parser;
+    if (locale)
+        parser.setLocale(locale);
+    return parser.parseVerseList(utf8Text.constData(), "Genesis 1:1", true, false);
 }
 
 } // namespace tool

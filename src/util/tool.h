@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <listkey.h>
+
 class CSwordModuleInfo;
 
 /// Small text tools shared by several subsystems. The ones that need widgets
@@ -25,6 +27,15 @@ bool inHTMLTag(int position, const QString& text);
 /// The rich tool tip of a work offered by an install source. Values taken
 /// from the work's configuration are HTML-escaped.
 QString remoteModuleToolTip(const CSwordModuleInfo* work, const QString& installedVersion);
+
+/// The verse ranges of a text such as "Mat - Joh; Acts", read by the
+/// library's verse-list parser (default key "Genesis 1:1", ranges expanded)
+/// in the given locale, the current book-name language when null. A text
+/// longer than the parser can safely take gives an empty list.
+sword::ListKey parseVerseRanges(const QByteArray& utf8Text, const char* locale = nullptr);
+
+/// The longest range text, in UTF-8 bytes, given to the parser.
+constexpr int maxVerseRangeBytes = 2000;
 
 } // namespace tool
 } // namespace util

@@ -3,6 +3,7 @@
 #include "backend/managers/cdisplaytemplatemgr.h"
 #include "util/cpointers.h"
 #include "util/directory.h"
+#include "util/tool.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -237,10 +238,7 @@ QString decodeScopeName(const QString& key) {
 /// by the separator. With englishNames the ranges use English book names.
 QString normalizeRanges(const QByteArray& text, const QString& separator, const char* locale,
                         bool englishNames) {
-    sword::VerseKey parser;
-    if (locale)
-        parser.setLocale(locale);
-    sword::ListKey ranges = parser.parseVerseList(text.constData(), "Genesis 1:1", true, false);
+    sword::ListKey ranges = util::tool::parseVerseRanges(text, locale);
     QString result;
     for (int i = 0; i < ranges.getCount(); ++i) {
         sword::SWKey* element = ranges.getElement(i);

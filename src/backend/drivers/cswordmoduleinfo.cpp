@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 
@@ -409,6 +410,13 @@ void CSwordModuleInfo::buildIndex() {
     const QByteArray workLocale = workKey ? QByteArray(workKey->getLocale()) : QByteArray();
     const bool workIntros = workKey && workKey->isIntros();
 
+    // Receivers of the progress reports process events; a reload of the
+    // library may then delete this work in the middle of its build. From
+    // then on nothing of the work is touched: the partial index goes and the
+    // build returns.
+    const QPointer<CSwordModuleInfo> alive(this);
+    const QString ownName = m_dataCache.name;
+
     try {
         m_backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
         // Strong's numbers and morphology reach the index through the entry
@@ -483,7 +491,7 @@ void CSwordModuleInfo::buildIndex() {
         LmWalkGuard guard(QStringLiteral("index of ") + name());
         // The entries are read here and indexed on the feeder's thread.
         LmIndexFeeder feeder(writer.get(), BUFFER_CHARS);
-        while (!m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
+        while (alive && !m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
                && (ld || guard.fresh(m_module))) {
             LmIndexFeeder::Entry entry;
             entry.key = vk ? CSwordVerseKey::parseableText(*vk) : QByteArray(modKey->getText());
@@ -535,12 +543,21 @@ void CSwordModuleInfo::buildIndex() {
             else
                 current = static_cast<unsigned long>(m_module->getIndex());
 
-            if (current % 200 == 0)
+            if (current % 200 == 0) {
                 emit indexingProgress(span ? static_cast<int>((current - low) * 100 / span) : 0);
+                if (!alive)
+                    break;
+            }
 
             m_module->increment();
         }
         feeder.finish();
+        if (!alive) {
+            writer->close();
+            writer.reset();
+            deleteIndexForModule(ownName);
+            return;
+        }
 
         if (!m_cancelIndexing)
             writer->optimize();
@@ -563,6 +580,10 @@ void CSwordModuleInfo::buildIndex() {
             emit hasIndexChanged(true);
         }
     } catch (...) {
+        if (!alive) {
+            deleteIndexForModule(ownName);
+            return;
+        }
         qWarning("CLucene exception occurred while indexing");
         util::showBackendMessage(
             util::MessageKind::Warning,

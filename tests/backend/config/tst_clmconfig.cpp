@@ -271,6 +271,25 @@ private slots:
         QCOMPARE(scopes.value("Paul's Epistles"), QStringLiteral("Romans 1:1-Philemon 1:25; "));
     }
 
+    void overlongScopeTextsReadAsNoRange() {
+        if (isChild())
+            QSKIP("parent only");
+        // Long runs without a separator overrun the library's verse parser.
+        QSettings* settings = CLMConfig::getConfig();
+        settings->beginGroup("SearchScopes");
+        settings->setValue("Long", QString("Gen ").repeated(3000));
+        settings->setValue("Letters", QString("a").repeated(20000));
+        settings->setValue("Short", "Gen 2");
+        settings->endGroup();
+        const CLMConfig::StringMap scopes = CLMConfig::get(CLMConfig::searchScopes);
+        QCOMPARE(scopes.value("Long", "missing"), QString());
+        QCOMPARE(scopes.value("Letters", "missing"), QString());
+        QCOMPARE(scopes.value("Short"), QStringLiteral("Genesis 2:1-Genesis 2:25; "));
+        CLMConfig::set(CLMConfig::searchScopes, CLMConfig::StringMap{{"Long", QString("Gen ").repeated(3000)}});
+        QCOMPARE(CLMConfig::get(CLMConfig::searchScopes).value("Long", "missing"), QString());
+        CLMConfig::set(CLMConfig::searchScopes, CLMConfig::StringMap());
+    }
+
     void searchScopesRoundTrip() {
         if (isChild())
             QSKIP("parent only");

@@ -7,6 +7,7 @@
 #include "frontend/displaywindow/lmmodulechooserbar.h"
 #include "frontend/profile/cprofile.h"
 #include "frontend/profile/cprofilewindow.h"
+#include "frontend/cmoduleindexdialog.h"
 #include "frontend/searchdialog/csearchdialog.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/cpointers.h"
@@ -23,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QUrl>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -114,7 +116,7 @@ public slots:
 /// The search dialog when it is open.
 QWidget* searchDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->findChild<QLabel*>("searchWorks"))
+        if (w->isVisible() && qobject_cast<Search::CSearchDialog*>(w))
             return w;
     return nullptr;
 }
@@ -180,6 +182,7 @@ private slots:
     void windowMenuWithWindows();
     void sessionStoresWindowsBottomFirst();
     void searchCollectsTheWorksOfEveryWindow();
+    void busSearchesWaitForAnIndexBuild();
     void settingsChangeReloadsWindowsAndShortcuts();
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
@@ -674,7 +677,7 @@ void TestLumora::closingAsksEveryWindow() {
     addWindow("first", {"engKJV2006eb"});
     addWindow("second", {"engWEB2015eb"})->refuseClose = true;
     addWindow("third", {"MHCC"});
-    Search::CSearchDialog::openDialog({}, QStringLiteral("love"), nullptr);
+    Search::CSearchDialog::openDialog({CPointers::backend()->findModuleByName("MHCC")}, QString(), nullptr);
     QWidget* const search = searchDialog();
     QVERIFY(search && search->isVisible());
     QPointer<QWidget> searchGuard(search);
@@ -743,22 +746,44 @@ void TestLumora::sessionStoresWindowsBottomFirst() {
 void TestLumora::searchCollectsTheWorksOfEveryWindow() {
     const auto shownWorks = [] {
         QWidget* const dialog = searchDialog();
-        return dialog ? dialog->findChild<QLabel*>("searchWorks")->text()
+        return dialog ? dialog->findChild<QComboBox*>("worksHistory")->currentText()
                       : QStringLiteral("<no search dialog>");
     };
-    trigger("searchOpenWorks");
+    {
+        // No window: the user is asked for the works first.
+        testkit::ModalAnswer chooser([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        trigger("searchOpenWorks");
+        QVERIFY(chooser.answered());
+        QCOMPARE(chooser.seenText(), QStringLiteral("Works to Search in"));
+    }
     QCOMPARE(shownWorks(), QString());
 
     addWindow("a", {"engKJV2006eb"});
     addWindow("b", {"engWEB2015eb", "engKJV2006eb"});
     trigger("searchOpenWorks");
-    QCOMPARE(shownWorks(), QStringLiteral("engKJV2006eb, engWEB2015eb, engKJV2006eb"));
+    QCOMPARE(shownWorks(), QStringLiteral("engKJV2006eb, engWEB2015eb"));
 
     CLMConfig::set(CLMConfig::standardBible, QStringLiteral("engWEB2015eb"));
     trigger("searchStdBible");
     QCOMPARE(shownWorks(), QStringLiteral("engWEB2015eb"));
     Search::CSearchDialog::closeDialog();
     closeWindows();
+}
+
+void TestLumora::busSearchesWaitForAnIndexBuild() {
+    CSwordModuleInfo* const bible = CPointers::backend()->findModuleByName("LmTestBible");
+    CSwordModuleInfo* const greek = CPointers::backend()->findModuleByName("StrongsGreek");
+    CModuleIndexDialog::getInstance()->indexAllModules({bible});
+    greek->deleteIndex();
+    QStringList during{"<not called>"};
+    connect(greek, &CSwordModuleInfo::indexingProgress, this, [&] {
+        if (during == QStringList{"<not called>"})
+            during = m_main->searchInModule("LmTestBible", "light");
+    }, Qt::QueuedConnection);
+    CModuleIndexDialog::getInstance()->indexAllModules({greek});
+    disconnect(greek, nullptr, this, nullptr);
+    QCOMPARE(during, QStringList());
+    QCOMPARE(m_main->searchInModule("LmTestBible", "light"), QStringList{"[LmTestBible] Gen.1.3"});
 }
 
 void TestLumora::settingsChangeReloadsWindowsAndShortcuts() {

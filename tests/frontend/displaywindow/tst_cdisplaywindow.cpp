@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QWidgetAction>
 #include <QToolBar>
+#include <QComboBox>
 #include <QtTest>
 
 #include <memory>
@@ -458,13 +459,13 @@ private slots:
         }
         // the search action opens the search dialog on the window's works, with no text
         ac->action("window_search_action")->trigger();
-        QLabel* works = nullptr;
+        QComboBox* works = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* label = top->findChild<QLabel*>(QStringLiteral("searchWorks")))
-                works = label;
+            if (auto* box = top->findChild<QComboBox*>(QStringLiteral("worksHistory")))
+                works = box;
         QVERIFY(works);
-        QCOMPARE(works->text(), QStringLiteral("LmTestBible"));
-        QCOMPARE(works->window()->findChild<QLineEdit*>(QStringLiteral("searchText"))->text(), QString());
+        QCOMPARE(works->currentText(), QStringLiteral("LmTestBible"));
+        QCOMPARE(works->window()->findChild<QComboBox*>(QStringLiteral("searchText"))->currentText(), QString());
         works->window()->close();
         // history actions move the window's key back and forward
         w->lookupKey("Genesis 1:2");

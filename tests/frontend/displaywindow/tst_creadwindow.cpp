@@ -1,6 +1,11 @@
 // lumora-test: xvfb
 // Read windows in the real main window, on the Debian works.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QComboBox>
 #include <QtTest>
+
+#include "testkit/gui/modal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -223,15 +228,21 @@ private slots:
         CReadWindow* window = open({"engKJV2006eb", "engWEB2015eb"}, "John 3:16");
         QVERIFY(window);
         display(window)->jsObject()->mouseDownRight(QString(), lemma);
+        // The works have no index: the search with a text asks first.
+        testkit::ModalAnswer noIndexing([](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                box->button(QMessageBox::No)->click();
+        }, 2000);
         QVERIFY(QMetaObject::invokeMethod(window, "openSearchStrongsDialog"));
-        QLineEdit* edit = nullptr;
-        QTRY_VERIFY((edit = qApp->findChild<QLineEdit*>("searchText")) || [&] {
+        QCOMPARE(noIndexing.answered(), !search.isEmpty());
+        QComboBox* edit = nullptr;
+        QTRY_VERIFY([&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if ((edit = w->findChild<QLineEdit*>("searchText")))
+                if ((edit = w->findChild<QComboBox*>("searchText")))
                     return true;
             return false;
         }());
-        QCOMPARE(edit->text(), search);
+        QCOMPARE(edit->currentText(), search);
         edit->window()->close();
     }
 
