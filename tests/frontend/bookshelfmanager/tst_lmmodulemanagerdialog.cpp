@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -488,6 +489,148 @@ private slots:
         QVERIFY(!tabs()->findChild<QProgressDialog*>(QStringLiteral("sourceRefreshProgress")));
         QTest::qWait(50);
         QCOMPARE(rows(area->treeWidget()), before);
+    }
+
+    void indexPageCreatesAndDeletesAnIndex() {
+        showPage(2);
+        auto* const tree = manager()->findChild<QTreeWidget*>(QStringLiteral("indexWorksTree"));
+        QTreeWidgetItem* const unindexed = row(tree, QStringLiteral("Unindexed Works"));
+        QTreeWidgetItem* const indexed = row(tree, QStringLiteral("Indexed Works"));
+        QVERIFY(unindexed && indexed);
+        QCOMPARE(indexed->childCount(), 0);
+        QCOMPARE(unindexed->checkState(0), Qt::Checked);
+        QCOMPARE(row(tree, QStringLiteral("LmTestThML"))->text(1), QStringLiteral("0 KiB"));
+        grab(QStringLiteral("index"));
+
+        // Only the ThML work is chosen.
+        tick(unindexed, false);
+        tick(row(tree, QStringLiteral("LmTestThML")), true);
+        QCOMPARE(unindexed->checkState(0), Qt::PartiallyChecked);
+        QTest::mouseClick(manager()->findChild<QPushButton*>(QStringLiteral("createIndicesButton")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->findModuleByName(QStringLiteral("LmTestThML"))->hasIndex(), 60000);
+        QTreeWidgetItem* const built = row(tree, QStringLiteral("LmTestThML"));
+        QVERIFY(built);
+        QCOMPARE(built->parent()->text(0), QStringLiteral("Indexed Works"));
+        QCOMPARE(built->checkState(0), Qt::Unchecked);
+        const quint64 size = m_backend->findModuleByName(QStringLiteral("LmTestThML"))->indexSize();
+        QVERIFY(size > 0);
+        QCOMPARE(built->text(1), QStringLiteral("%1 KiB").arg(size / 1024));
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("engKJV2006eb"))->hasIndex());
+
+        tick(row(tree, QStringLiteral("Indexed Works")), true);
+        QTest::mouseClick(manager()->findChild<QPushButton*>(QStringLiteral("deleteIndicesButton")), Qt::LeftButton);
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("LmTestThML"))->hasIndex());
+        QCOMPARE(row(tree, QStringLiteral("LmTestThML"))->parent()->text(0), QStringLiteral("Unindexed Works"));
+        QCOMPARE(row(tree, QStringLiteral("Indexed Works"))->childCount(), 0);
+    }
+
+    void removePageRemovesAfterYesOnly() {
+        showPage(1);
+        auto* const remove = manager()->findChild<QPushButton*>(QStringLiteral("removeWorksButton"));
+        QVERIFY(!remove->isEnabled());
+        const QModelIndex comm = removeRow(QStringLiteral("LmTestComm"));
+        QVERIFY(comm.isValid());
+        QCOMPARE(comm.sibling(comm.row(), 1).data().toString(),
+                 m_backend->findModuleByName(QStringLiteral("LmTestComm"))->config(CSwordModuleInfo::AbsoluteDataPath));
+        auto* const model = const_cast<QAbstractItemModel*>(comm.model());
+        QVERIFY(model->setData(comm, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(remove->isEnabled());
+        grab(QStringLiteral("remove"));
+
+        std::unique_ptr<testkit::ModalAnswer> no(testkit::answerNextMessageBox(QMessageBox::No));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(no->answered());
+        QVERIFY(no->seenText().contains(QStringLiteral("LmTestComm")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestComm")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm/nt.bzz")));
+        QCOMPARE(removeRow(QStringLiteral("LmTestComm")).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        std::unique_ptr<testkit::ModalAnswer> yes(testkit::answerNextMessageBox(QMessageBox::Yes));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(yes->answered());
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("LmTestComm")));
+        QVERIFY(!has(m_dest + QStringLiteral("/modules/comments/zcom/lmtestcomm")));
+        QVERIFY(!has(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf")));
+        QVERIFY(has(m_dest + QStringLiteral("/modules/comments/zcom")));
+        QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestBible")));
+        QVERIFY(!removeRow(QStringLiteral("LmTestComm")).isValid());
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!dockWorks().contains(QStringLiteral("LmTestComm")));
+        // The source offers it again; the index page has dropped it.
+        QTRY_VERIFY(row(tab(QStringLiteral("Fixtures"))->treeWidget(), QStringLiteral("LmTestComm")));
+        QVERIFY(!row(manager()->findChild<QTreeWidget*>(QStringLiteral("indexWorksTree")), QStringLiteral("LmTestComm")));
+        // Removing used the install manager's folder, not the working one.
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void removingAWorkWithoutAFolderOfItsOwnDeletesOnlyItsConf() {
+        // "./" names the whole install folder; the other work's folder is a
+        // link to a folder outside the library.
+        const QString gbf = testkit::fixtureLibrary() + QStringLiteral("/modules/texts/rawtext/lmtestgbf");
+        QVERIFY(QDir().mkpath(m_outside));
+        for (const QString& f : QDir(gbf).entryList(QDir::Files)) {
+            QVERIFY(QFile::copy(gbf + QLatin1Char('/') + f, m_dest + QLatin1Char('/') + f));
+            QVERIFY(QFile::copy(gbf + QLatin1Char('/') + f, m_outside + QLatin1Char('/') + f));
+        }
+        QVERIFY(testkit::writeBytes(m_outside + QStringLiteral("/sentinel"), "keep"));
+        QVERIFY(QFile::link(m_outside, m_dest + QStringLiteral("/modules/texts/rawtext/evillink")));
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/mods.d/evilroot.conf"),
+                                    "[EvilRoot]\nDataPath=./\nModDrv=RawText\nSourceType=GBF\nDescription=Root\n"));
+        QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/mods.d/evillink.conf"),
+                                    "[EvilLink]\nDataPath=./modules/texts/rawtext/evillink/\nModDrv=RawText\n"
+                                    "SourceType=GBF\nDescription=Link\n"));
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+        QStringList before;
+        QDirIterator all(home(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+        while (all.hasNext())
+            before << all.next();
+
+        showPage(1);
+        QStringList names;
+        for (const QString& name : {QStringLiteral("EvilRoot"), QStringLiteral("EvilLink")}) {
+            const QModelIndex index = removeRow(name);
+            if (!index.isValid())
+                continue;
+            names << name;
+            QVERIFY(const_cast<QAbstractItemModel*>(index.model())->setData(index, Qt::Checked, Qt::CheckStateRole));
+        }
+        QCOMPARE(names.size(), 2);
+        std::unique_ptr<testkit::ModalAnswer> yes(testkit::answerNextMessageBox(QMessageBox::Yes));
+        std::unique_ptr<testkit::ModalAnswer> report;
+        QTimer::singleShot(0, this, [&report] { report.reset(testkit::answerNextMessageBox(QMessageBox::Ok, 20000)); });
+        QTest::mouseClick(manager()->findChild<QPushButton*>(QStringLiteral("removeWorksButton")), Qt::LeftButton);
+        QTRY_VERIFY(report && report->answered());
+        QVERIFY(report->seenText().contains(QStringLiteral("EvilRoot")));
+        QVERIFY(report->seenText().contains(QStringLiteral("EvilLink")));
+
+        QStringList after;
+        QDirIterator again(home(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+        while (again.hasNext())
+            after << again.next();
+        QStringList gone;
+        for (const QString& path : before)
+            if (!after.contains(path) && !path.contains(QStringLiteral("/.lumora/")))
+                gone << path;
+        gone.sort();
+        QCOMPARE(gone, QStringList() << m_dest + QStringLiteral("/mods.d/evillink.conf")
+                                     << m_dest + QStringLiteral("/mods.d/evilroot.conf"));
+        m_backend->reloadModules(CSwordBackend::OtherChange);
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("EvilRoot")));
+        QVERIFY(!m_backend->findModuleByName(QStringLiteral("EvilLink")));
+    }
+
+    void closingAndReopeningKeepsSizeAndPlace() {
+        showPage(2);
+        manager()->resize(640, 480);
+        manager()->move(30, 40);
+        QTest::qWait(20);
+        const QRect geometry(manager()->pos(), manager()->size());
+        closeManager();
+        QCOMPARE(manager()->size(), geometry.size());
+        QCOMPARE(manager()->pos(), geometry.topLeft());
+        QCOMPARE(manager()->findChild<QStackedWidget*>(QStringLiteral("configPageStack"))->currentIndex(), 0);
     }
 };
 
