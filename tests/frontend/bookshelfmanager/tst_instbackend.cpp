@@ -83,26 +83,27 @@ private slots:
 
     void lookupListAndDeleteInUtf8() {
         const QString caption = QStringLiteral("Quelle \u00dcbersee \u05d0");
+        const QString remoteCaption = QStringLiteral("Fernquelle \u00dc");
         sword::InstallSource a = local(caption, QStringLiteral("/first"));
         sword::InstallSource b = local(caption, QStringLiteral("/second"));
-        sword::InstallSource r = remote("Remote", "127.0.0.1:2121", "/pub");
+        sword::InstallSource r = remote("Fernquelle \xc3\x9c", "127.0.0.1:2121", "/pub");
         QVERIFY(instbackend::addSource(a));
         QVERIFY(instbackend::addSource(b));
         QVERIFY(instbackend::addSource(r));
-        QCOMPARE(instbackend::sourceList(), QStringList() << QStringLiteral("Remote") << caption << caption);
+        QCOMPARE(instbackend::sourceList(), QStringList() << remoteCaption << caption << caption);
 
         sword::InstallSource found = instbackend::source(caption);
         QCOMPARE(QByteArray(found.type.c_str()), QByteArray("DIR"));
         QCOMPARE(QByteArray(found.directory.c_str()), QByteArray("/first"));
-        found = instbackend::source(QStringLiteral("Remote"));
+        found = instbackend::source(remoteCaption);
         QVERIFY(instbackend::isRemote(found));
         QCOMPARE(QByteArray(found.uid.c_str()), QByteArray("127.0.0.1:2121"));
 
         QVERIFY(instbackend::deleteSource(caption));
         QCOMPARE(QByteArray(instbackend::source(caption).directory.c_str()), QByteArray("/second"));
-        QVERIFY(instbackend::deleteSource(QStringLiteral("Remote")));
+        QVERIFY(instbackend::deleteSource(remoteCaption));
         QCOMPARE(instbackend::sourceList(), QStringList() << caption);
-        QVERIFY(!instbackend::deleteSource(QStringLiteral("Remote")));
+        QVERIFY(!instbackend::deleteSource(remoteCaption));
     }
 
     void unknownCaptionGivesPlaceholder() {

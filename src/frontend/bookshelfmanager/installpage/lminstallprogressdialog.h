@@ -21,7 +21,8 @@ class LmInstallProgressDialog : public QDialog {
     Q_OBJECT
 public:
     /// Each work carries the caption of its source in the property
-    /// "installSourceName". Starts the first install.
+    /// "installSourceName". Starts the first install; the caller then runs
+    /// exec(). The dialog deletes itself when it closes.
     LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& modules, const QString& destination,
                             QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~LmInstallProgressDialog() override;

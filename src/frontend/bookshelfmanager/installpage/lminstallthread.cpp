@@ -97,7 +97,8 @@ void LmInstallThread::run() {
 
     int result = 1;
     if (!refused) {
-        sword::SWMgr manager(QFile::encodeName(m_destination).constData(), true, nullptr, false, false);
+        // The install needs the folder names only, not the works loaded.
+        sword::SWMgr manager(QFile::encodeName(m_destination).constData(), false, nullptr, false, false);
         const QByteArray name = m_module.toUtf8();
         if (remote) {
             result = m_iMgr->installModule(&manager, nullptr, name.constData(), &m_installSource);
