@@ -141,6 +141,8 @@ int main(int argc, char* argv[]) {
         bench::benchLexicon();
     if (wanted("P5"))
         bench::benchIndex();
+    if (wanted("P9"))
+        bench::benchSearch();
     if (benchFilters && wanted("P3"))
         benchFilters();
     if (benchRender && wanted("P4"))

@@ -24,6 +24,10 @@ void benchLexicon();
 /// P5, P5b: the full index of the Debian KJV and three searches over it.
 void benchIndex();
 
+/// P9: a search of the KJV and WEB from the search dialog to its filled
+/// result lists.
+void benchSearch();
+
 /// P7: start of lumora to its main window shown, as whole processes.
 void benchStartup(const QString& home);
 /// The bare side of P7: a library manager and an empty main window.

@@ -626,6 +626,14 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         const long count = static_cast<long>(hits->length());
         // Entries of one name (lexicon entries of the same title) give one key.
         QSet<QByteArray> seen;
+        // One key reads every hit: making a key and finding its locale cost
+        // more than reading the text.
+        std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
+        if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
+            // The index holds introductions too: read their keys as such.
+            verse->setLocale("en_US");
+            verse->setIntros(true);
+        }
         for (long i = 0; i < count; ++i) {
             lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
             const TCHAR* stored = doc.get(_T("key"));
@@ -635,12 +643,6 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
             if (seen.contains(keyText))
                 continue;
             seen.insert(keyText);
-            std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
-            if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
-                // The index holds introductions too: read their keys as such.
-                verse->setLocale("en_US");
-                verse->setIntros(true);
-            }
             swKey->setText(keyText.constData());
 
             if (scope.getCount() == 0) {

@@ -115,7 +115,6 @@ void CSearchDialog::initView() {
     m_analyseButton = new QPushButton(tr("&Analyze results..."), this);
     m_analyseButton->setObjectName(QStringLiteral("analyseButton"));
     m_analyseButton->setToolTip(tr("Show a graphical analysis of the search result"));
-    // The analysis chart is not built yet: the button stays disabled.
     m_analyseButton->setEnabled(false);
     buttons->addWidget(m_analyseButton);
     buttons->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -134,6 +133,8 @@ void CSearchDialog::initConnections() {
                  &CSearchDialog::startSearch);
     Q_ASSERT(ok);
     ok = connect(m_closeButton, &QPushButton::clicked, this, &CSearchDialog::closeButtonClicked);
+    Q_ASSERT(ok);
+    ok = connect(m_analyseButton, SIGNAL(clicked()), m_searchResultArea, SLOT(showAnalysis()));
     Q_ASSERT(ok);
     Q_UNUSED(ok);
 }

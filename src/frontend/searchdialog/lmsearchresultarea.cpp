@@ -1,86 +1,314 @@
 #include "frontend/searchdialog/lmsearchresultarea.h"
 
+#include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordversekey.h"
+#include "backend/rendering/cdisplayrendering.h"
+#include "frontend/display/cdisplayconnections.h"
+#include "frontend/display/creaddisplay.h"
+#include "frontend/searchdialog/cmoduleresultview.h"
+#include "frontend/searchdialog/csearchanalysisdialog.h"
+#include "frontend/searchdialog/csearchdialog.h"
+#include "frontend/searchdialog/csearchresultview.h"
+#include "util/gui/tool.h"
 #include "util/tool.h"
 
-#include <QHeaderView>
+#include <QFrame>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <listkey.h>
+#include <swmodule.h>
+#include <versekey.h>
 
 namespace Search {
 
 namespace {
 
-/// The hits of one work, read when the work is shown: the lists never keep
-/// a work, which a reload of the library may delete.
-const int hitsRole = Qt::UserRole + 1;
+const QString emptyPage = QStringLiteral("<html><head/><body></body></html>");
 
 } // namespace
 
 LmSearchResultArea::LmSearchResultArea(QWidget* parent) : QWidget(parent) {
-    m_moduleList = new QTreeWidget(this);
-    m_moduleList->setObjectName(QStringLiteral("moduleResultView"));
-    m_moduleList->setToolTip(tr("Works chosen for the search and the number of the hits in each work"));
-    m_moduleList->setHeaderLabels({tr("Work"), tr("Hits")});
-    m_moduleList->setRootIsDecorated(false);
-    m_moduleList->header()->setStretchLastSection(false);
-    m_moduleList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_moduleList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    initView();
+    initConnections();
+}
 
-    m_resultList = new QTreeWidget(this);
-    m_resultList->setObjectName(QStringLiteral("searchResultView"));
-    m_resultList->setToolTip(tr("Search result of the selected work"));
-    m_resultList->setHeaderLabels({tr("Results")});
-    m_resultList->setRootIsDecorated(false);
-    m_resultList->setUniformRowHeights(true);
+LmSearchResultArea::~LmSearchResultArea() { saveDialogSettings(); }
 
-    auto* const splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(m_moduleList);
-    splitter->addWidget(m_resultList);
+void LmSearchResultArea::initView() {
+    const int m = util::tool::mWidth(this, 1);
+    setMinimumSize(QSize(40 * m, 15 * m));
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(m_mainSplitter);
 
-    connect(m_moduleList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { showHitsOf(current); });
+    auto* const left = new QWidget(m_mainSplitter);
+    auto* const leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultListSplitter = new QSplitter(Qt::Vertical, left);
+    leftLayout->addWidget(m_resultListSplitter);
+    m_moduleListBox = new CModuleResultView(m_resultListSplitter);
+    m_resultListBox = new CSearchResultView(m_resultListSplitter);
+    m_resultListSplitter->addWidget(m_moduleListBox);
+    m_resultListSplitter->addWidget(m_resultListBox);
+    m_mainSplitter->addWidget(left);
+
+    m_displayFrame = new QFrame(m_mainSplitter);
+    m_displayFrame->setFrameShape(QFrame::NoFrame);
+    m_displayFrame->setFrameShadow(QFrame::Plain);
+    auto* const frameLayout = new QVBoxLayout(m_displayFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_previewDisplay = CDisplay::createReadInstance(nullptr, m_displayFrame);
+    m_previewDisplay->setText(emptyPage);
+    m_previewDisplay->view()->setObjectName(QStringLiteral("searchPreview"));
+    m_previewDisplay->view()->setToolTip(tr("Text of the selected search result item"));
+    frameLayout->addWidget(m_previewDisplay->view());
+    m_mainSplitter->addWidget(m_displayFrame);
+
+    loadDialogSettings();
+}
+
+void LmSearchResultArea::initConnections() {
+    connect(m_resultListBox, &CSearchResultView::keySelected, this, &LmSearchResultArea::updatePreview);
+    connect(m_resultListBox, &CSearchResultView::keyDeselected, this, &LmSearchResultArea::clearPreview);
+    connect(m_moduleListBox, &CModuleResultView::moduleSelected, m_resultListBox,
+            &CSearchResultView::setupTree);
+    connect(m_moduleListBox, &CModuleResultView::moduleChanged, m_previewDisplay->connectionsProxy(),
+            &CDisplayConnections::clear);
+    connect(m_moduleListBox, &CModuleResultView::strongsSelected, m_resultListBox,
+            &CSearchResultView::setupStrongsTree);
+}
+
+void LmSearchResultArea::loadDialogSettings() {
+    QList<int> mainSizes = CLMConfig::get(CLMConfig::searchMainSplitterSizes);
+    if (mainSizes.isEmpty()) {
+        const int listWidth = m_moduleListBox->sizeHint().width();
+        mainSizes = {listWidth, width() - listWidth};
+    }
+    m_mainSplitter->setSizes(mainSizes);
+    const QList<int> resultSizes = CLMConfig::get(CLMConfig::searchResultSplitterSizes);
+    if (!resultSizes.isEmpty())
+        m_resultListSplitter->setSizes(resultSizes);
+}
+
+void LmSearchResultArea::saveDialogSettings() {
+    CLMConfig::set(CLMConfig::searchMainSplitterSizes, m_mainSplitter->sizes());
+    CLMConfig::set(CLMConfig::searchResultSplitterSizes, m_resultListSplitter->sizes());
+}
+
+void LmSearchResultArea::setAnalysisEnabled(bool enabled) {
+    if (QWidget* const dialog = parentWidget())
+        if (auto* const button = dialog->findChild<QPushButton*>(QStringLiteral("analyseButton")))
+            button->setEnabled(enabled);
 }
 
 void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules) {
+    const QString searchedText = CSearchDialog::getSearchDialog()->searchText();
     reset();
-    for (CSwordModuleInfo* work : modules) {
-        const sword::ListKey& hits = work->searchResult();
-        QStringList keys;
-        keys.reserve(static_cast<int>(hits.getCount()));
-        for (long i = 0; i < hits.getCount(); ++i)
-            keys << QString::fromUtf8(hits.getElement(i)->getText());
-        auto* const item = new QTreeWidgetItem(m_moduleList, {work->name(), QString::number(keys.size())});
-        item->setIcon(0, util::tool::getIconForModule(work));
-        item->setData(0, hitsRole, keys);
-    }
-    if (m_moduleList->topLevelItemCount() > 0)
-        m_moduleList->setCurrentItem(m_moduleList->topLevelItem(0));
+    m_modules = modules;
+    m_searchedText = searchedText;
+    m_moduleListBox->setupTree(modules, searchedText);
+    m_moduleListBox->setCurrentItem(m_moduleListBox->topLevelItem(0));
+    setAnalysisEnabled(true);
 }
 
 void LmSearchResultArea::reset() {
-    m_moduleList->clear();
-    m_resultList->clear();
+    m_moduleListBox->clearResults();
+    m_resultListBox->clearResults();
+    clearPreview();
+    setAnalysisEnabled(false);
+    m_modules.clear();
+    m_searchedText.clear();
 }
 
-void LmSearchResultArea::showHitsOf(QTreeWidgetItem* workItem) {
-    m_resultList->clear();
-    if (workItem == nullptr)
+void LmSearchResultArea::clearPreview() {
+    // Loading a page costs milliseconds: an empty preview stays as it is.
+    if (m_previewEmpty)
         return;
-    m_resultList->setUpdatesEnabled(false);
-    QList<QTreeWidgetItem*> items;
-    for (const QString& key : workItem->data(0, hitsRole).toStringList())
-        items << new QTreeWidgetItem(QStringList{key});
-    m_resultList->addTopLevelItems(items);
-    m_resultList->setUpdatesEnabled(true);
-    if (!items.isEmpty())
-        m_resultList->setCurrentItem(items.first());
+    m_previewDisplay->setText(emptyPage);
+    m_previewEmpty = true;
+}
+
+void LmSearchResultArea::updatePreview(const QString& key) {
+    CSwordModuleInfo* const work = m_moduleListBox->activeModule();
+    if (!work)
+        return;
+    using Settings = Rendering::CTextRendering::KeyTreeItem::Settings;
+    Rendering::CDisplayRendering render(CLMConfig::getDisplayOptionDefaults(),
+                                        CLMConfig::getFilterOptionDefaults());
+    const QList<CSwordModuleInfo*> works{work};
+    Settings settings(false, Settings::KeyFaceVerseNumber);
+    QString text;
+
+    const auto toHeading = [](CSwordVerseKey& k) {
+        if (k.getVerse() == 1) {
+            k.setVerse(0);
+            if (k.getChapter() == 1)
+                k.setChapter(0);
+        }
+    };
+    if (work->type() == CSwordModuleInfo::Bible || work->type() == CSwordModuleInfo::Commentary) {
+        CSwordVerseKey vk(work);
+        vk.setIntros(true);
+        if (auto* const own = dynamic_cast<sword::VerseKey*>(work->module()->getKey()))
+            own->setIntros(true);
+        vk.key(key);
+        if (work->type() == CSwordModuleInfo::Bible) {
+            vk.previous(CSwordVerseKey::UseVerse);
+            vk.previous(CSwordVerseKey::UseVerse);
+        }
+        toHeading(vk);
+        const QString start = vk.key();
+        QString stop = key;
+        if (work->type() == CSwordModuleInfo::Bible) {
+            vk.key(key);
+            vk.next(CSwordVerseKey::UseVerse);
+            vk.next(CSwordVerseKey::UseVerse);
+            stop = vk.key();
+            settings.keyRenderingFace = Settings::KeyFaceShortReference;
+        } else {
+            settings.keyRenderingFace = Settings::KeyFaceNone;
+        }
+        text = render.renderKeyRange(start, stop, works, key, settings);
+    } else {
+        text = render.renderSingleKey(key, works, settings);
+    }
+    m_previewDisplay->setText(highlightSearchedText(text, m_searchedText));
+    m_previewEmpty = false;
+    m_previewDisplay->moveToAnchor(Rendering::CDisplayRendering::keyToHTMLAnchor(key));
+}
+
+QStringList LmSearchResultArea::QueryParser(const QString& queryString) {
+    QStringList tokens;
+    QString token;
+    const auto finish = [&] {
+        if (!token.isEmpty() && token != QLatin1String("*"))
+            tokens << token;
+        token.clear();
+    };
+    for (int i = 0; i < queryString.size(); ++i) {
+        const QChar c = queryString.at(i);
+        const QChar next = i + 1 < queryString.size() ? queryString.at(i + 1) : QChar();
+        if (c.isLetterOrNumber() || c == QLatin1Char('*') || c == QLatin1Char('?')) {
+            token += c;
+        } else if (c == QLatin1Char(' ')) {
+            finish();
+        } else if (c == QLatin1Char('"')) {
+            // part of a phrase: the token goes on
+        } else if (c == QLatin1Char('!') || c == QLatin1Char('-') || c == QLatin1Char('+')) {
+            finish();
+            tokens << QString(c);
+        } else if (c == QLatin1Char('|') && next == QLatin1Char('|')) {
+            finish();
+            tokens << QStringLiteral("||");
+            ++i;
+        } else if (c == QLatin1Char('&') && next == QLatin1Char('&')) {
+            finish();
+            tokens << QStringLiteral("&&");
+            ++i;
+        }
+    }
+    finish();
+
+    QStringList terms;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const QString& t = tokens.at(i);
+        if (t == QLatin1String("!") || t == QLatin1String("NOT") || t == QLatin1String("-")) {
+            ++i;
+            continue;
+        }
+        if (t == QLatin1String("||") || t == QLatin1String("OR") || t == QLatin1String("+")
+            || t == QLatin1String("AND") || t == QLatin1String("&&"))
+            continue;
+        // A term of wildcards only would mark empty runs everywhere.
+        bool wildcardsOnly = true;
+        for (const QChar c : t)
+            wildcardsOnly = wildcardsOnly && (c == QLatin1Char('*') || c == QLatin1Char('?'));
+        if (!wildcardsOnly)
+            terms << t;
+    }
+    return terms;
+}
+
+QString LmSearchResultArea::highlightSearchedText(const QString& content, const QString& searchedText) {
+    static const QString openMark = QStringLiteral("<span style=\"background-color:#FFFF66;\">");
+    static const QString closeMark = QStringLiteral("</span>");
+    static const QString attributeMark = QStringLiteral("style=\"background-color:#FFFF66;\" ");
+    QString result = content;
+    const auto bodyStart = [&result] { return qMax(0, result.indexOf(QLatin1String("<body"))); };
+
+    for (const QString& part : searchedText.split(QRegularExpression(QStringLiteral("\\s")))) {
+        const int at = part.indexOf(QLatin1String("strong:"));
+        if (at < 0)
+            continue;
+        const QString number = part.mid(at + 7);
+        if (number.isEmpty())
+            continue;
+        int index = bodyStart();
+        for (;;) {
+            index = result.indexOf(QLatin1String("lemma="), index, Qt::CaseInsensitive);
+            if (index < 0)
+                break;
+            const int open = result.indexOf(QLatin1Char('"'), index);
+            const int close = open < 0 ? -1 : result.indexOf(QLatin1Char('"'), open + 2);
+            if (close > open && result.mid(open + 1, close - open - 1).contains(number)) {
+                result.insert(index, attributeMark);
+                index += attributeMark.size();
+            }
+            index += 6;
+        }
+    }
+
+    for (const QString& term : QueryParser(searchedText)) {
+        QString pattern;
+        QRegularExpression::PatternOptions options = QRegularExpression::CaseInsensitiveOption;
+        int step;
+        if (term.contains(QLatin1Char('*'))) {
+            pattern = QString(term).replace(QLatin1Char('*'), QStringLiteral("\\S*"));
+            options |= QRegularExpression::InvertedGreedinessOption;
+            step = term.size() - 1;
+        } else if (term.contains(QLatin1Char('?'))) {
+            pattern = QString(term).replace(QLatin1Char('?'), QStringLiteral("\\S?"));
+            options |= QRegularExpression::InvertedGreedinessOption;
+            step = term.size() - 1;
+        } else {
+            pattern = QStringLiteral("\\b") + term + QStringLiteral("\\b");
+            step = term.size();
+        }
+        const QRegularExpression re(pattern, options);
+        if (!re.isValid())
+            continue;
+        int index = bodyStart();
+        for (;;) {
+            const QRegularExpressionMatch match = re.match(result, index);
+            if (!match.hasMatch())
+                break;
+            const int position = match.capturedStart();
+            const int length = match.capturedLength();
+            if (length == 0) {
+                // Nothing to mark: move on, never stay.
+                index = position + 1;
+                continue;
+            }
+            if (!util::tool::inHTMLTag(position, result)) {
+                step = length;
+                result.insert(position + length, closeMark);
+                result.insert(position, openMark);
+                index = position + length + openMark.size() + closeMark.size();
+            } else {
+                index = position + qMax(1, step);
+            }
+        }
+    }
+    return result;
+}
+
+void LmSearchResultArea::showAnalysis() {
+    CSearchAnalysisDialog dialog(m_modules, this);
+    dialog.exec();
 }
 
 } // namespace Search

@@ -2,33 +2,67 @@
 #define LUMORA_FRONTEND_SEARCHDIALOG_LMSEARCHRESULTAREA_H
 
 #include <QList>
+#include <QSize>
+#include <QStringList>
 #include <QWidget>
 
+class CReadDisplay;
 class CSwordModuleInfo;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QFrame;
+class QSplitter;
 
 namespace Search {
 
+class CModuleResultView;
+class CSearchResultView;
+
 /// The lower part of the search dialog: the searched works with their hit
-/// counts above the hit keys of the selected work.
+/// counts above the hit keys of the chosen work, and a preview of the
+/// chosen hit with the words of the query marked.
 class LmSearchResultArea : public QWidget {
     Q_OBJECT
 public:
     explicit LmSearchResultArea(QWidget* parent = nullptr);
+    ~LmSearchResultArea() override;
 
     /// Shows the hits each work kept from the search just finished.
     void setSearchResult(const QList<CSwordModuleInfo*>& modules);
 
+    /// The words of a query that can appear in the text: no operators, no
+    /// negated words, no terms made of wildcards only.
+    static QStringList QueryParser(const QString& queryString);
+    /// The content with the words of the query and the elements of its
+    /// Strong's numbers marked in yellow.
+    static QString highlightSearchedText(const QString& content, const QString& searchedText);
+
+    QSize sizeHint() const override { return baseSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+
 public slots:
-    /// Empties both lists and forgets the searched works.
+    /// Empties both lists and the preview and forgets the searched works.
     void reset();
 
-private:
-    void showHitsOf(QTreeWidgetItem* workItem);
+protected slots:
+    void updatePreview(const QString& key);
+    void clearPreview();
+    void showAnalysis();
 
-    QTreeWidget* m_moduleList;
-    QTreeWidget* m_resultList;
+private:
+    void initView();
+    void initConnections();
+    void loadDialogSettings();
+    void saveDialogSettings();
+    void setAnalysisEnabled(bool enabled);
+
+    CModuleResultView* m_moduleListBox;
+    CSearchResultView* m_resultListBox;
+    QFrame* m_displayFrame;
+    CReadDisplay* m_previewDisplay;
+    QList<CSwordModuleInfo*> m_modules;
+    QString m_searchedText;
+    bool m_previewEmpty = true;
+    QSplitter* m_mainSplitter;
+    QSplitter* m_resultListSplitter;
 };
 
 } // namespace Search

@@ -1,0 +1,150 @@
+#include "frontend/searchdialog/csearchresultview.h"
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
+#include "frontend/cexportmanager.h"
+#include "frontend/lmmimedata.h"
+#include "util/cresmgr.h"
+#include "util/directory.h"
+
+#include <QContextMenuEvent>
+#include <QDebug>
+#include <QMenu>
+
+#include <listkey.h>
+
+namespace Search {
+
+CSearchResultView::CSearchResultView(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("searchResultView"));
+    setToolTip(tr("Search result of the selected work"));
+    setHeaderLabel(tr("Results"));
+    setDragEnabled(true);
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformRowHeights(true);
+
+    m_popup = new QMenu(this);
+    m_copyMenu = new QMenu(tr("Copy..."), m_popup);
+    m_copyMenu->setIcon(util::directory::getIcon(CResMgr::searchdialog::result::foundItems::copyMenu::icon));
+    m_copyReferenceOnly = m_copyMenu->addAction(tr("Reference only"), this, &CSearchResultView::copyItems);
+    m_copyWithText = m_copyMenu->addAction(tr("Reference with text"), this, &CSearchResultView::copyItemsWithText);
+    m_popup->addMenu(m_copyMenu);
+    m_saveMenu = new QMenu(tr("Save..."), m_popup);
+    m_saveMenu->setIcon(util::directory::getIcon(CResMgr::searchdialog::result::foundItems::saveMenu::icon));
+    m_saveReferenceOnly = m_saveMenu->addAction(tr("Reference only"), this, &CSearchResultView::saveItems);
+    m_saveWithText = m_saveMenu->addAction(tr("Reference with text"), this, &CSearchResultView::saveItemsWithText);
+    m_popup->addMenu(m_saveMenu);
+    m_printMenu = new QMenu(tr("Print..."), m_popup);
+    m_printMenu->setIcon(util::directory::getIcon(CResMgr::searchdialog::result::foundItems::printMenu::icon));
+    m_printWithText = m_printMenu->addAction(tr("Reference with text"), this, &CSearchResultView::printItems);
+    m_popup->addMenu(m_printMenu);
+
+    connect(this, &QTreeWidget::currentItemChanged, this, &CSearchResultView::executed);
+}
+
+void CSearchResultView::clearResults() {
+    clear();
+    m_module = nullptr;
+}
+
+void CSearchResultView::setupTree(CSwordModuleInfo* module) {
+    clear();
+    if (!module)
+        return;
+    m_module = module;
+    const sword::ListKey& hits = module->searchResult();
+    const long count = hits.getCount();
+    if (count == 0)
+        return;
+    setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(count));
+    for (long i = 0; i < count; ++i)
+        items << new QTreeWidgetItem(QStringList{QString::fromUtf8(hits.getElement(i)->getText())});
+    addTopLevelItems(items);
+    setUpdatesEnabled(true);
+    setCurrentItem(items.first());
+}
+
+void CSearchResultView::setupStrongsTree(CSwordModuleInfo* module, QStringList* keys) {
+    clear();
+    if (!module)
+        return;
+    m_module = module;
+    if (!keys || keys->isEmpty())
+        return;
+    setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> items;
+    for (const QString& key : *keys)
+        items << new QTreeWidgetItem(QStringList{key});
+    addTopLevelItems(items);
+    setUpdatesEnabled(true);
+}
+
+void CSearchResultView::executed(QTreeWidgetItem* current, QTreeWidgetItem*) {
+    if (current)
+        emit keySelected(current->text(0));
+    else
+        emit keyDeselected();
+}
+
+void CSearchResultView::contextMenuEvent(QContextMenuEvent* event) {
+    qDebug("CSearchResultView::showPopup");
+    m_popup->exec(event->globalPos());
+}
+
+QStringList CSearchResultView::selectedKeys() const {
+    QStringList keys;
+    for (QTreeWidgetItem* item : selectedItems())
+        keys << item->text(0);
+    return keys;
+}
+
+void CSearchResultView::exportItems(bool copy, bool withText) {
+    if (!m_module)
+        return;
+    CExportManager manager(copy ? tr("Copy search result...") : tr("Save search result..."), true,
+                           copy ? tr("Copying search result") : tr("Saving search result"),
+                           CLMConfig::getFilterOptionDefaults(), CLMConfig::getDisplayOptionDefaults());
+    QList<CSwordKey*> keys;
+    for (const QString& text : selectedKeys()) {
+        CSwordKey* const key = CSwordKey::createInstance(m_module);
+        if (!key)
+            continue;
+        key->key(text);
+        keys.append(key);
+    }
+    if (copy)
+        manager.copyKeyList(keys, CExportManager::FormatText, withText);
+    else
+        manager.saveKeyList(keys, CExportManager::FormatText, withText);
+    qDeleteAll(keys);
+}
+
+void CSearchResultView::copyItems() { exportItems(true, false); }
+void CSearchResultView::copyItemsWithText() { exportItems(true, true); }
+void CSearchResultView::saveItems() { exportItems(false, false); }
+void CSearchResultView::saveItemsWithText() { exportItems(false, true); }
+
+void CSearchResultView::printItems() {
+    if (!m_module)
+        return;
+    CExportManager manager(tr("Print search result..."), true, tr("Printing search result"),
+                           CLMConfig::getFilterOptionDefaults(), CLMConfig::getDisplayOptionDefaults());
+    manager.printKeyList(selectedKeys(), m_module, CLMConfig::getDisplayOptionDefaults(),
+                         CLMConfig::getFilterOptionDefaults());
+}
+
+QStringList CSearchResultView::mimeTypes() const { return {QStringLiteral("Lumora/Bookmark")}; }
+
+QMimeData* CSearchResultView::mimeData(const QList<QTreeWidgetItem*> items) const {
+    auto* const data = new LMMimeData();
+    const QString name = m_module ? m_module->name() : QString();
+    for (QTreeWidgetItem* item : items)
+        data->appendBookmark(name, item->text(0), QString());
+    return data;
+}
+
+} // namespace Search

@@ -1,0 +1,95 @@
+#include "frontend/searchdialog/strongsresultclass.h"
+
+#include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/rendering/cdisplayrendering.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <listkey.h>
+
+namespace Search {
+
+StrongsResultClass::StrongsResultClass(CSwordModuleInfo* module, const QString& strongsNumber)
+    : m_module(module), m_strongsNumber(strongsNumber) {
+    initStrongsResults();
+}
+
+QString StrongsResultClass::getStrongsNumberText(const QString& html, int& position, const QString& number) {
+    int index = position == 0 ? html.indexOf(QLatin1String("<body")) : position;
+    if (index < 0)
+        index = 0;
+    for (;;) {
+        const int lemma = html.indexOf(QLatin1String("lemma="), index, Qt::CaseInsensitive);
+        if (lemma < 0)
+            return QString();
+        const int open = html.indexOf(QLatin1Char('"'), lemma);
+        if (open < 0)
+            return QString();
+        const int close = html.indexOf(QLatin1Char('"'), open + 2);
+        if (close < 0)
+            return QString();
+        const QString value = html.mid(open + 1, close - open - 1);
+        if (value == number) {
+            const int start = html.indexOf(QLatin1Char('>'), lemma);
+            if (start < 0)
+                return QString();
+            const int end = html.indexOf(QLatin1Char('<'), start + 1);
+            if (end < 0)
+                return QString();
+            position = end;
+            return html.mid(start + 1, end - start - 1);
+        }
+        index = lemma + 6;
+    }
+}
+
+void StrongsResultClass::initStrongsResults() {
+    Rendering::CDisplayRendering render(CLMConfig::getDisplayOptionDefaults(),
+                                        CLMConfig::getFilterOptionDefaults());
+    const QList<CSwordModuleInfo*> works{m_module};
+    const Rendering::CTextRendering::KeyTreeItem::Settings settings(
+        false, Rendering::CTextRendering::KeyTreeItem::Settings::KeyFaceVerseNumber);
+
+    const sword::ListKey& hits = m_module->searchResult();
+    const long count = hits.getCount();
+    if (count == 0)
+        return;
+    // Copied: a search over the bus meanwhile would replace the work's list.
+    QStringList keys;
+    for (long i = 0; i < count; ++i)
+        keys << QString::fromUtf8(hits.getElement(i)->getText());
+
+    QCoreApplication::processEvents();
+    m_results.clear();
+    QProgressDialog progress(QCoreApplication::translate("QObject", "Parsing Strong's Numbers"),
+                             QString(), 0, keys.size());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    progress.raise();
+    for (int i = 0; i < keys.size(); ++i) {
+        progress.setValue(i);
+        QCoreApplication::processEvents();
+        const QString& key = keys.at(i);
+        const QString html = render.renderSingleKey(key, works, settings);
+        int position = 0;
+        for (;;) {
+            const QString word = getStrongsNumberText(html, position, m_strongsNumber);
+            if (word.isEmpty())
+                break;
+            bool found = false;
+            for (StrongsResult& result : m_results) {
+                if (result.keyText() == word) {
+                    result.addKeyName(key);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                m_results.append(StrongsResult(word, key));
+        }
+    }
+}
+
+} // namespace Search

@@ -1,0 +1,258 @@
+// The result area of the search dialog: query terms, highlighting, the
+// preview, the result lists with their exports and the analysis chart.
+// lumora-test: timeout=600
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/managers/cswordbackend.h"
+#include "frontend/cmoduleindexdialog.h"
+#include "frontend/lmmimedata.h"
+#include "frontend/searchdialog/cmoduleresultview.h"
+#include "frontend/searchdialog/csearchanalysisdialog.h"
+#include "frontend/searchdialog/csearchanalysisitem.h"
+#include "frontend/searchdialog/csearchanalysisscene.h"
+#include "frontend/searchdialog/csearchdialog.h"
+#include "frontend/searchdialog/csearchresultview.h"
+#include "frontend/searchdialog/lmsearchresultarea.h"
+#include "testkit/backend.h"
+#include "testkit/gui/modal.h"
+#include "util/cpointers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QWebFrame>
+#include <QWebView>
+#include <QtTest>
+
+using Search::LmSearchResultArea;
+
+namespace {
+
+CSwordModuleInfo* work(const char* name) { return CPointers::backend()->findModuleByName(name); }
+
+template <typename T> T* child(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Search::CSearchDialog*>(w))
+            return d->findChild<T*>(name);
+    return nullptr;
+}
+
+const QString open = QStringLiteral("<span style=\"background-color:#FFFF66;\">");
+const QString close = QStringLiteral("</span>");
+QString marked(const QString& word) { return open + word + close; }
+
+QString previewText() {
+    QWebView* const view = child<QWebView>("searchPreview");
+    return view ? view->page()->mainFrame()->toPlainText() : QString();
+}
+
+void search(const QList<CSwordModuleInfo*>& works, const QString& text) {
+    Search::CSearchDialog::openDialog(works, text);
+}
+
+QStringList rows(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr) {
+    QStringList out;
+    const int n = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem* const item = parent ? parent->child(i) : tree->topLevelItem(i);
+        out << item->text(0) + "|" + item->text(1);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestLmSearchResultArea : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(testkit::startBackend({testkit::fixtureLibrary(), testkit::systemLibrary()}));
+        CModuleIndexDialog::getInstance()->indexAllModules(
+            {work("LmTestBible"), work("LmTestComm"), work("LmTestGBF"), work("LmTestLex")});
+    }
+
+    void cleanup() {
+        Search::CSearchDialog::closeDialog();
+        QTest::qWait(0);
+    }
+
+    void queryParser_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("terms");
+        QTest::newRow("negated") << "jesus -god" << QStringList{"jesus"};
+        QTest::newRow("grouped") << "a AND (b OR c)" << QStringList{"a", "b", "c"};
+        QTest::newRow("field") << "strong:G846" << QStringList{"strongG846"};
+        QTest::newRow("wildcards") << "bless* a??a" << QStringList{"bless*", "a??a"};
+        QTest::newRow("and not") << "love AND -peace" << QStringList{"love"};
+        QTest::newRow("NOT first") << "NOT peace love" << QStringList{"love"};
+        QTest::newRow("single bar at end") << "love |" << QStringList{"love"};
+        QTest::newRow("single ampersand") << "love&" << QStringList{"love"};
+        QTest::newRow("double operators") << "a || b && !c d" << QStringList{"a", "b", "d"};
+        QTest::newRow("wildcards only") << "?? * love ?*" << QStringList{"love"};
+        QTest::newRow("lower-case words") << "a and b or c" << QStringList{"a", "and", "b", "or", "c"};
+        QTest::newRow("phrase") << "\"says the lord\"" << QStringList{"says", "the", "lord"};
+    }
+    void queryParser() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, terms);
+        QCOMPARE(LmSearchResultArea::QueryParser(query), terms);
+    }
+
+    void highlighting_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("close together") << "<body>the the end" << "the"
+                                        << "<body>" + marked("the") + " " + marked("the") + " end";
+        QTest::newRow("not inside a tag")
+            << "<body><a class=\"love\" href=\"love\">love</a>" << "love"
+            << "<body><a class=\"love\" href=\"love\">" + marked("love") + "</a>";
+        QTest::newRow("head left alone") << "<title>love</title><body>Love" << "love"
+                                         << "<title>love</title><body>" + marked("Love");
+        QTest::newRow("whole words") << "<body>lovely love" << "love" << "<body>lovely " + marked("love");
+        QTest::newRow("shortest wildcard match")
+            << "<body>blessing unblessed" << "bless*"
+            << "<body>" + marked("bless") + "ing un" + marked("bless") + "ed";
+        QTest::newRow("question marks end") << "<body>abc ab" << "??" << "<body>abc ab";
+        QTest::newRow("optional character") << "<body>an at" << "a?"
+                                            << "<body>" + marked("a") + "n " + marked("a") + "t";
+        QTest::newRow("no body") << "love" << "love" << marked("love");
+        QTest::newRow("strong numbers")
+            << "<body><span lemma=\"G25\">loved</span> <span lemma=\"G2532\">and</span> <span "
+               "lemma=\"H25\">x</span>"
+            << "strong:G25 "
+            << "<body><span style=\"background-color:#FFFF66;\" lemma=\"G25\">loved</span> <span "
+               "style=\"background-color:#FFFF66;\" lemma=\"G2532\">and</span> <span lemma=\"H25\">x</span>";
+    }
+    void highlighting() {
+        QFETCH(QString, content);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        QCOMPARE(LmSearchResultArea::highlightSearchedText(content, query), expected);
+    }
+
+    void previewShowsTheHitWithContext() {
+        search({work("LmTestBible")}, "God");
+        QTreeWidget* const hits = child<QTreeWidget>("searchResultView");
+        QVERIFY(hits);
+        const auto select = [&](const QString& key) {
+            const QList<QTreeWidgetItem*> found = hits->findItems(key, Qt::MatchExactly);
+            QVERIFY2(!found.isEmpty(), qPrintable(key));
+            hits->setCurrentItem(found.first());
+        };
+        select("John 3:16");
+        QTRY_VERIFY(previewText().contains("so loved"));
+        QVERIFY(previewText().contains("Rabbi"));          // John 3:2
+        QVERIFY(previewText().contains("born again"));     // John 3:3
+        QVERIFY(previewText().contains("condemn"));        // John 3:17
+        QVERIFY(!previewText().contains("a ruler of the Jews")); // John 3:1
+        select("Genesis 1:2");
+        // From the book's heading entry on.
+        QTRY_VERIFY(previewText().contains("The Creation"));
+        QVERIFY(previewText().contains("In the beginning"));
+        QVERIFY(!previewText().contains("Nicodemus"));
+        hits->clearSelection();
+        hits->setCurrentItem(nullptr);
+        QTRY_VERIFY(previewText().trimmed().isEmpty());
+    }
+
+    void copyReferencesOfEveryHit() {
+        search({work("LmTestBible"), work("LmTestComm")}, "God");
+        QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
+        QCOMPARE(rows(works), (QStringList{"LmTestBible|7", "LmTestComm|2"}));
+        QApplication::clipboard()->clear();
+        QMenu* copy = nullptr;
+        for (QMenu* m : works->findChildren<QMenu*>())
+            if (m->title() == "Copy...")
+                copy = m;
+        QVERIFY(copy);
+        copy->actions().at(0)->trigger();
+        const QString copied = QApplication::clipboard()->text();
+        for (const char* key : {"Genesis 1:1", "Genesis 1:2", "Genesis 1:3", "John 3:2", "John 3:3",
+                                "John 3:16", "John 3:17"})
+            QVERIFY2(copied.contains(key), qPrintable(copied));
+        QVERIFY(!copied.contains("earth"));
+    }
+
+    void dragCarriesEverySelectedKey() {
+        search({work("LmTestBible")}, "God");
+        auto* const hits = child<Search::CSearchResultView>("searchResultView");
+        QCOMPARE(hits->model()->mimeTypes(), QStringList{"Lumora/Bookmark"});
+        std::unique_ptr<QMimeData> data(hits->model()->mimeData(
+            {hits->model()->index(0, 0), hits->model()->index(1, 0), hits->model()->index(2, 0)}));
+        auto* const payload = qobject_cast<LMMimeData*>(data.get());
+        QVERIFY(payload);
+        QCOMPARE(payload->bookmarks().size(), 3);
+        QSet<QString> keys;
+        for (const auto& record : payload->bookmarks()) {
+            QCOMPARE(record.module(), QStringLiteral("LmTestBible"));
+            QVERIFY(record.description().isEmpty());
+            keys.insert(record.key());
+        }
+        QCOMPARE(keys, (QSet<QString>{"Genesis 1:1", "Genesis 1:2", "Genesis 1:3"}));
+    }
+
+    void strongsGroupsOnTheKjv() {
+        CSwordModuleInfo* const kjv = work("engKJV2006eb");
+        if (!kjv->hasIndex())
+            CModuleIndexDialog::getInstance()->indexAllModules({kjv});
+        // The KJV gives its Strong's numbers zero-padded.
+        search({kjv}, "strong:H0430 ");
+        QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
+        QCOMPARE(works->topLevelItemCount(), 1);
+        QTreeWidgetItem* const item = works->topLevelItem(0);
+        const int hits = item->text(1).toInt();
+        QVERIFY2(hits > 2000, qPrintable(item->text(1)));
+        const QStringList groups = rows(works, item);
+        QVERIFY2(groups.size() >= 2, qPrintable(groups.join(";")));
+        QSet<QString> words;
+        int keys = 0;
+        for (const QString& g : groups) {
+            words.insert(g.section('|', 0, 0));
+            keys += g.section('|', 1).toInt();
+        }
+        QCOMPARE(words.size(), groups.size());
+        QVERIFY(words.contains("God"));
+        QVERIFY(keys >= hits);
+        // A word lists its keys without previewing any.
+        works->setCurrentItem(item->child(0));
+        auto* const list = child<QTreeWidget>("searchResultView");
+        QCOMPARE(list->topLevelItemCount(), groups.first().section('|', 1).toInt());
+        QVERIFY(!list->currentItem());
+    }
+
+    void analysisOfTwoBiblesAndALexicon() {
+        search({work("LmTestBible"), work("LmTestGBF"), work("LmTestLex")}, "the");
+        QPushButton* const analyse = child<QPushButton>("analyseButton");
+        QVERIFY(analyse->isEnabled());
+        Search::CSearchAnalysisDialog dialog({work("LmTestBible"), work("LmTestGBF"), work("LmTestLex")},
+                                             nullptr);
+        Search::CSearchAnalysisScene* const scene = dialog.scene();
+        QCOMPARE(scene->modules(), (QList<CSwordModuleInfo*>{work("LmTestBible"), work("LmTestGBF")}));
+        const QString html = scene->analysisHtml();
+        QCOMPARE(html.count("<th align=\"left\">"), 3); // Book and two works
+        QCOMPARE(html.count(QRegularExpression("<tr><td>")), 66);
+        QVERIFY(html.contains("<td align=\"right\">" + QString::number(work("LmTestBible")->searchResult().getCount())));
+        Search::CSearchAnalysisItem* const genesis = scene->item("Genesis");
+        QVERIFY(genesis && genesis->isVisible());
+        QVERIFY(genesis->getCountForModule(0) > 0 && genesis->getCountForModule(1) > 0);
+        QVERIFY(genesis->toolTip().contains("LmTestGBF"));
+        QVERIFY(!genesis->toolTip().contains("LmTestLex"));
+        QVERIFY(!scene->item("Exodus")->isVisible());
+        // The typed text reaches the saved page escaped.
+        Search::CSearchDialog::getSearchDialog()->setSearchText("<i>the</i>");
+        QVERIFY(scene->analysisHtml().contains("<th>&lt;i&gt;the&lt;/i&gt;</th>"));
+        dialog.show();
+        QDir().mkpath(testkit::buildDir() + "/shots");
+        dialog.grab().save(testkit::buildDir() + "/shots/search-analysis.png");
+    }
+};
+
+QTEST_MAIN(TestLmSearchResultArea)
+#include "tst_lmsearchresultarea.moc"
