@@ -596,9 +596,13 @@ private slots:
             QVERIFY(const_cast<QAbstractItemModel*>(index.model())->setData(index, Qt::Checked, Qt::CheckStateRole));
         }
         QCOMPARE(names.size(), 2);
-        std::unique_ptr<testkit::ModalAnswer> yes(testkit::answerNextMessageBox(QMessageBox::Yes));
         std::unique_ptr<testkit::ModalAnswer> report;
-        QTimer::singleShot(0, this, [&report] { report.reset(testkit::answerNextMessageBox(QMessageBox::Ok, 20000)); });
+        testkit::ModalAnswer yes([&report](QWidget* w) {
+            // The report comes after the question.
+            report.reset(testkit::answerNextMessageBox(QMessageBox::Ok, 20000));
+            if (auto* const box = qobject_cast<QMessageBox*>(w))
+                box->button(QMessageBox::Yes)->click();
+        });
         QTest::mouseClick(manager()->findChild<QPushButton*>(QStringLiteral("removeWorksButton")), Qt::LeftButton);
         QTRY_VERIFY(report && report->answered());
         QVERIFY(report->seenText().contains(QStringLiteral("EvilRoot")));
