@@ -4,6 +4,7 @@
 #include "backend/managers/cswordbackend.h"
 #include "frontend/bookshelfmanager/installpage/lminstallpage.h"
 #include "frontend/bookshelfmanager/installpage/lminstallpathdialog.h"
+#include "frontend/bookshelfmanager/installpage/lmsourcewidget.h"
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "testkit/backend.h"
 #include "testkit/gui/modal.h"
@@ -161,6 +162,37 @@ private slots:
         QVERIFY(combo->findText(m_a) < 0);
         QCOMPARE(combo->currentIndex(), 0);
         QVERIFY(QDir().mkpath(m_a + QStringLiteral("/mods.d")));
+    }
+
+    void installingIntoAFolderThatIsGoneWarnsFirst() {
+        LmInstallPage page;
+        auto* const combo = page.findChild<QComboBox*>(QStringLiteral("installPathCombo"));
+        const QString gone = QDir::homePath() + QStringLiteral("/gone");
+        QVERIFY(QDir().mkpath(gone));
+        combo->addItem(gone);
+        combo->setCurrentIndex(combo->count() - 1);
+        QVERIFY(QDir().rmdir(gone));
+        auto* const tabs = page.findChild<LmSourceWidget*>();
+        for (const QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::Ignore}) {
+            std::unique_ptr<testkit::ModalAnswer> chooser;
+            testkit::ModalAnswer warning([&chooser, button](QWidget* w) {
+                // On Ignore the chooser of the works comes next.
+                if (button == QMessageBox::Ignore)
+                    chooser.reset(new testkit::ModalAnswer([](QWidget* c) { c->close(); }));
+                if (auto* const box = qobject_cast<QMessageBox*>(w))
+                    box->button(button)->click();
+            });
+            tabs->slotInstall();
+            QVERIFY(warning.answered());
+            QCOMPARE(warning.seenText(), QStringLiteral("The destination directory is not writable or does not "
+                                                        "exist. Installation will fail unless this has first "
+                                                        "been fixed."));
+            QCOMPARE(chooser != nullptr, button == QMessageBox::Ignore);
+            if (chooser) {
+                QVERIFY(chooser->answered());
+                QCOMPARE(chooser->seenText(), QStringLiteral("Install/Update works?"));
+            }
+        }
     }
 
     void aListThatCannotBeWrittenKeepsTheDialogOpen() {
