@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 
 #include <listkey.h>
 
@@ -67,7 +68,14 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
         const int blank = searchedText.indexOf(QLatin1Char(' '), start);
         number = blank < 0 ? searchedText.mid(start) : searchedText.mid(start, blank - start);
     }
-    for (CSwordModuleInfo* work : modules) {
+    // The grouping processes events, and a reload of the library then
+    // deletes the works and empties this tree: stop at once.
+    QList<QPointer<CSwordModuleInfo>> works;
+    for (CSwordModuleInfo* work : modules)
+        works.append(work);
+    for (const QPointer<CSwordModuleInfo>& work : works) {
+        if (!work)
+            return;
         const long count = work->searchResult().getCount();
         auto* const item = new QTreeWidgetItem(this, {work->name(), QString::number(count)});
         item->setIcon(0, util::tool::getIconForModule(work));
@@ -79,7 +87,13 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
 
 void CModuleResultView::setupStrongsResults(CSwordModuleInfo* module, QTreeWidgetItem* parent,
                                             const QString& number) {
+    const QPointer<CSwordModuleInfo> alive(module);
     auto* const groups = new StrongsResultClass(module, number);
+    if (!alive) {
+        // Reloaded meanwhile: the tree and its items are gone.
+        delete groups;
+        return;
+    }
     delete m_strongsResults.take(module);
     m_strongsResults.insert(module, groups);
     for (int i = 0; i < groups->Count(); ++i)

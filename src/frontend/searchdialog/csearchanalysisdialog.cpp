@@ -2,6 +2,8 @@
 
 #include "frontend/searchdialog/csearchanalysisscene.h"
 #include "frontend/searchdialog/csearchanalysisview.h"
+#include "backend/managers/cswordbackend.h"
+#include "util/cpointers.h"
 #include "util/gui/dialogutil.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,14 @@ CSearchAnalysisDialog::CSearchAnalysisDialog(const QList<CSwordModuleInfo*>& mod
     Q_ASSERT(ok);
     Q_UNUSED(ok);
 
+    // The chart holds works of the library as it is now; a reload deletes
+    // them, and the chart goes with them.
+    if (CSwordBackend* const backend = CPointers::backend())
+        connect(backend, &CSwordBackend::sigSwordSetupChanged, this, [this] {
+            m_analysis->reset();
+            m_analysis->clearModules();
+            reject();
+        });
     m_analysis->reset();
     m_analysis->analyse(modules);
     int w = static_cast<int>(m_analysis->sceneRect().width() + 30);

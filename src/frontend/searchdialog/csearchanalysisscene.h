@@ -25,6 +25,8 @@ public:
 
     void analyse(const QList<CSwordModuleInfo*>& modules);
     void reset();
+    /// Forgets the analysed works, which a reload of the library deleted.
+    void clearModules() { m_moduleList.clear(); }
     void resizeHeight(int height);
     static QColor getColor(int index);
 

@@ -111,6 +111,9 @@ void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules
     m_modules = modules;
     m_searchedText = searchedText;
     m_moduleListBox->setupTree(modules, searchedText);
+    // A reload while the hits were grouped has reset the area.
+    if (m_modules.isEmpty())
+        return;
     m_moduleListBox->setCurrentItem(m_moduleListBox->topLevelItem(0));
     setAnalysisEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "backend/rendering/cdisplayrendering.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProgressDialog>
 
 #include <listkey.h>
@@ -46,6 +47,8 @@ QString StrongsResultClass::getStrongsNumberText(const QString& html, int& posit
 }
 
 void StrongsResultClass::initStrongsResults() {
+    // Events are processed: a reload of the library may delete the work.
+    const QPointer<CSwordModuleInfo> alive(m_module);
     Rendering::CDisplayRendering render(CLMConfig::getDisplayOptionDefaults(),
                                         CLMConfig::getFilterOptionDefaults());
     const QList<CSwordModuleInfo*> works{m_module};
@@ -63,6 +66,10 @@ void StrongsResultClass::initStrongsResults() {
 
     QCoreApplication::processEvents();
     m_results.clear();
+    if (!alive) {
+        m_module = nullptr;
+        return;
+    }
     QProgressDialog progress(QCoreApplication::translate("QObject", "Parsing Strong's Numbers"),
                              QString(), 0, keys.size());
     progress.setWindowModality(Qt::ApplicationModal);
@@ -71,6 +78,11 @@ void StrongsResultClass::initStrongsResults() {
     for (int i = 0; i < keys.size(); ++i) {
         progress.setValue(i);
         QCoreApplication::processEvents();
+        if (!alive) {
+            m_module = nullptr;
+            m_results.clear();
+            return;
+        }
         const QString& key = keys.at(i);
         const QString html = render.renderSingleKey(key, works, settings);
         int position = 0;

@@ -4,7 +4,6 @@
 #include "frontend/cmoduleindexdialog.h"
 #include "frontend/lmindexprogressdialog.h"
 #include "testkit/backend.h"
-#include "testkit/gui/modal.h"
 #include "util/cpointers.h"
 
 #include <QApplication>
@@ -13,7 +12,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -220,15 +221,22 @@ private slots:
                 CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
             }
         });
-        testkit::ModalAnswer box([](QWidget* w) {
-            if (auto* b = qobject_cast<QMessageBox*>(w))
+        // The progress window is modal too: wait for the message box itself.
+        QString seenText;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seenText = b->text();
                 b->accept();
+                answer.stop();
+            }
         });
+        answer.start();
         CModuleIndexDialog::getInstance()->indexAllModules({bible.data(), comm.data()});
         QVERIFY(reloaded);
         QVERIFY(bible.isNull() && comm.isNull());
-        QTRY_VERIFY(box.answered());
-        QCOMPARE(box.seenText(), QStringLiteral("Indexing is cancelled because modules are removed."));
+        QCOMPARE(seenText, QStringLiteral("Indexing is cancelled because modules are removed."));
         // The new works have no index, partial or whole, and build normally.
         QVERIFY(!work("StrongsGreek")->hasIndex());
         QVERIFY(!QDir(work("StrongsGreek")->getModuleBaseIndexLocation()).exists());

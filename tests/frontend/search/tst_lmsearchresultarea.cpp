@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWebFrame>
 #include <QWebView>
@@ -225,6 +226,24 @@ private slots:
         auto* const list = child<QTreeWidget>("searchResultView");
         QCOMPARE(list->topLevelItemCount(), groups.first().section('|', 1).toInt());
         QVERIFY(!list->currentItem());
+    }
+
+    void reloadWhileHitsAreGrouped() {
+        // The grouping processes events: the reload comes in the middle of it.
+        bool reloaded = false;
+        QTimer::singleShot(0, [&] {
+            reloaded = true;
+            CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
+        });
+        search({work("LmTestBible"), work("LmTestComm")}, "strong:H430 ");
+        QVERIFY(reloaded);
+        QCOMPARE(child<QTreeWidget>("moduleResultView")->topLevelItemCount(), 0);
+        QVERIFY(!child<QPushButton>("analyseButton")->isEnabled());
+        // The dialog goes on with the works of the new library.
+        search({work("LmTestBible")}, "strong:H430 ");
+        QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
+        QCOMPARE(rows(works), QStringList{"LmTestBible|1"});
+        QCOMPARE(rows(works, works->topLevelItem(0)), QStringList{"God|1"});
     }
 
     void analysisOfTwoBiblesAndALexicon() {
