@@ -94,6 +94,11 @@ void LmInstallMgr::terminate() {
     sword::InstallMgr::terminate();
 }
 
+void LmInstallMgr::setMasterListLocation(const QByteArray& server, const QByteArray& directory) {
+    s_masterServer = server;
+    s_masterDirectory = directory;
+}
+
 void LmInstallMgr::dropUnsafeSources() {
     for (auto it = sources.begin(); it != sources.end();) {
         if (it->second && LmInstallGuard::isSafeSource(*it->second)) {
@@ -116,12 +121,19 @@ int LmInstallMgr::remoteCopy(sword::InstallSource* is, const char* src, const ch
                              const char* suffix) {
     if (stopped(m_terminated))
         return -3;
+    const bool masterList = !dirTransfer && src && std::strcmp(src, "masterRepoList.conf") == 0;
+    sword::InstallSource master("FTP");
+    if (masterList) {
+        master.source = s_masterServer.constData();
+        master.directory = s_masterDirectory.constData();
+        is = &master;
+    }
     // Only FTP transfers run here; the checked listing lives in our FTP
     // transport.
     if (!is || QByteArray(is->type.c_str()) != "FTP" || !LmInstallGuard::isServerName(is->source.c_str()))
         return -1;
     const int result = sword::InstallMgr::remoteCopy(is, src, dest, dirTransfer, suffix);
-    if (result == 0 && !dirTransfer && std::strcmp(src, "masterRepoList.conf") == 0) {
+    if (result == 0 && masterList) {
         // The list of sources names each source's uid and server: leave out
         // those that would lead elsewhere.
         sword::SWConfig list(dest);

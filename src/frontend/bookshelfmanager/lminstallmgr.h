@@ -48,6 +48,11 @@ public:
     /// once. Safe to call from another thread.
     void terminate();
 
+    /// Where refreshRemoteSourceConfiguration() fetches the list of sources
+    /// ("masterRepoList.conf" in that folder of that FTP server); the
+    /// library maker's server by default. Tests point it at a local server.
+    static void setMasterListLocation(const QByteArray& server, const QByteArray& directory);
+
 signals:
     void percentCompleted(int total, int file);
     void downloadStarted();
@@ -66,6 +71,8 @@ private:
     long m_completedBytes = 0;
     bool m_firstCallOfPreStatus = true;
     QAtomicInt m_terminated;
+    inline static QByteArray s_masterServer = "ftp.crosswire.org";
+    inline static QByteArray s_masterDirectory = "/pub/sword";
 };
 
 #endif

@@ -1,29 +1,61 @@
 #include "frontend/bookshelfmanager/lmmodulemanagerdialog.h"
 
+#include "backend/config/clmconfig.h"
+#include "frontend/bookshelfmanager/indexpage/lmindexpage.h"
+#include "frontend/bookshelfmanager/installpage/lminstallpage.h"
+#include "frontend/bookshelfmanager/removepage/lmremovepage.h"
 #include "util/gui/dialogutil.h"
 
+#include <QCloseEvent>
+#include <QDebug>
 #include <QDialogButtonBox>
-#include <QVBoxLayout>
 
 LmModuleManagerDialog* LmModuleManagerDialog::m_staticModuleManagerDialog = nullptr;
 
 LmModuleManagerDialog* LmModuleManagerDialog::getInstance(QWidget* parent) {
     if (m_staticModuleManagerDialog == nullptr)
         m_staticModuleManagerDialog = new LmModuleManagerDialog(parent);
+    Q_ASSERT(m_staticModuleManagerDialog);
     return m_staticModuleManagerDialog;
 }
 
-LmModuleManagerDialog::LmModuleManagerDialog(QWidget* parent) : QDialog(parent) {
+LmModuleManagerDialog::LmModuleManagerDialog(QWidget* parent) : LmConfigDialog(parent) {
+    setObjectName(QStringLiteral("bookshelfManager"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Bookshelf Manager"));
-    auto* const buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    util::prepareDialogBox(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto* const layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(buttons);
+
+    addPage(new LmInstallPage());
+    addPage(new LmRemovePage());
+    addPage(new LmIndexPage());
+    slotChangePage(0);
+
+    auto* const bbox = new QDialogButtonBox(this);
+    bbox->addButton(QDialogButtonBox::Close);
+    util::prepareDialogBox(bbox);
+    addButtonBox(bbox);
+    connect(bbox, &QDialogButtonBox::rejected, this, &LmModuleManagerDialog::close);
+
+    loadDialogSettings();
 }
 
 LmModuleManagerDialog::~LmModuleManagerDialog() {
+    saveDialogSettings();
     m_staticModuleManagerDialog = nullptr;
+}
+
+void LmModuleManagerDialog::closeEvent(QCloseEvent* event) {
+    qDebug("LmModuleManagerDialog::closeEvent");
+    event->accept();
+}
+
+void LmModuleManagerDialog::loadDialogSettings() {
+    resize(CLMConfig::get(CLMConfig::bookshelfWidth), CLMConfig::get(CLMConfig::bookshelfHeight));
+    move(CLMConfig::get(CLMConfig::bookshelfPosX), CLMConfig::get(CLMConfig::bookshelfPosY));
+}
+
+void LmModuleManagerDialog::saveDialogSettings() {
+    CLMConfig::set(CLMConfig::bookshelfWidth, size().width());
+    CLMConfig::set(CLMConfig::bookshelfHeight, size().height());
+    CLMConfig::set(CLMConfig::bookshelfPosX, x());
+    CLMConfig::set(CLMConfig::bookshelfPosY, y());
 }
