@@ -3,7 +3,9 @@
 // and a private session bus: a first run on a fresh home, a second run on the
 // same home, then the real program on it. Each run is its own process; the
 // pictures of what the reader saw are kept under <build>/screenshots.
+#include "frontend/bookshelfmanager/lminstallmgr.h"
 #include "lumoraapp.h"
+#include "util/directory.h"
 #include "lumoradbusadaptor.h"
 #include "testkit/testkit.h"
 #include "tst_endtoend_firstrun.h"
@@ -30,10 +32,11 @@ namespace {
 const char* const runVariable = "LUMORA_E2E_RUN";
 
 /// Runs this program again as one run of the reader's, on the same home.
-bool runPart(const char* part) {
+bool runPart(const char* part, int ftpPort) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(runVariable), QLatin1String(part));
+    env.insert(QStringLiteral("LUMORA_E2E_FTP_PORT"), QString::number(ftpPort));
     // The program's own log is quiet without --debug.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
     p.setProcessEnvironment(env);
@@ -53,7 +56,38 @@ bool runPart(const char* part) {
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
+    QProcess m_ftp;
+    int m_ftpPort = 0;
+
+    /// A source of one fixture work on an FTP server on loopback.
+    void serveFtpSource() {
+        const QString served = testkit::homeDir() + QStringLiteral("/../ftp");
+        const QString lib = testkit::fixtureLibrary();
+        const QString data = QStringLiteral("modules/lexdict/rawld4/lmtestlex");
+        QVERIFY(QDir().mkpath(served + QStringLiteral("/mods.d")));
+        QVERIFY(QDir().mkpath(served + QLatin1Char('/') + data));
+        QVERIFY(QFile::copy(lib + QStringLiteral("/mods.d/lmtestlex.conf"), served + QStringLiteral("/mods.d/lmtestlex.conf")));
+        util::directory::copyRecursive(lib + QLatin1Char('/') + data, served + QLatin1Char('/') + data);
+        QProcess tar;
+        tar.start(QStringLiteral("/usr/bin/python3"),
+                  {testkit::sourceDir() + QStringLiteral("/tests/scripts/maketar.py"), served + QStringLiteral("/mods.d.tar.gz"),
+                   QStringLiteral("mods.d/"), QStringLiteral("mods.d/lmtestlex.conf=") + served + QStringLiteral("/mods.d/lmtestlex.conf")});
+        QVERIFY(tar.waitForFinished(30000) && tar.exitCode() == 0);
+        m_ftp.start(QStringLiteral("/usr/bin/python3"),
+                    {testkit::sourceDir() + QStringLiteral("/tests/scripts/ftpserver.py"), served,
+                     QString::fromLatin1(LmInstallMgr::anonymousPassword)});
+        QVERIFY(m_ftp.waitForStarted(10000));
+        QVERIFY(m_ftp.waitForReadyRead(20000));
+        m_ftpPort = m_ftp.readLine().trimmed().toInt();
+        QVERIFY(m_ftpPort > 0);
+    }
+
 private slots:
+    void cleanupTestCase() {
+        m_ftp.kill();
+        m_ftp.waitForFinished(5000);
+    }
+
     void initTestCase() {
         QVERIFY(!QFileInfo::exists(testkit::homeDir() + "/.lumora"));
         // The Debian works, and an empty personal commentary in the home's
@@ -67,11 +101,12 @@ private slots:
                                     "[Personal]\nDataPath=./modules/comments/rawfiles/personal/\n"
                                     "ModDrv=RawFiles\nSourceType=Plain\nEncoding=UTF-8\nLang=en\n"
                                     "Versification=KJV\nDescription=Personal commentary\n"));
+        serveFtpSource();
     }
 
-    void firstRunOnAFreshHome() { QVERIFY(runPart("first")); }
+    void firstRunOnAFreshHome() { QVERIFY(runPart("first", m_ftpPort)); }
 
-    void secondRunFindsWhatTheFirstLeft() { QVERIFY(runPart("again")); }
+    void secondRunFindsWhatTheFirstLeft() { QVERIFY(runPart("again", m_ftpPort)); }
 
     void theProgramStartsIntoTheSameSession() {
         QProcess program;
@@ -104,7 +139,7 @@ private slots:
         }, 15000);
         const QString folder = testkit::buildDir() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        shot.save(folder + QStringLiteral("/e2e-16-the-program.png"));
+        shot.save(folder + QStringLiteral("/e2e-19-the-program.png"));
         QVERIFY2(painted,
                  qPrintable(QString::number(user::squaresWithText(shot, window, 130))));
 

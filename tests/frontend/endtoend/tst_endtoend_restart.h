@@ -16,6 +16,7 @@ private slots:
     void sessionComesBackWithItsTemplate();
     void noteComesBackInTheEditorAndThePage();
     void bookmarkComesBackAndOpens();
+    void worksInstalledFromALocalAndAnFtpSourceThenRemoved();
     void quitAgain();
 
 private:
