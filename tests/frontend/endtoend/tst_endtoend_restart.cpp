@@ -1,35 +1,36 @@
 #include "tst_endtoend_restart.h"
 
 #include "backend/keys/cswordkey.h"
+#include "backend/managers/cswordbackend.h"
 #include "frontend/display/cdisplay.h"
-#include "frontend/keychooser/ckeychooser.h"
 #include "frontend/displaywindow/cdisplaywindow.h"
+#include "frontend/keychooser/ckeychooser.h"
 #include "frontend/mainindex/bookmarks/cbookmarkindex.h"
 #include "lumora.h"
-#include "testkit/testkit.h"
 #include "testkit/gui/modal.h"
-#include "backend/managers/cswordbackend.h"
-#include "util/cpointers.h"
+#include "testkit/testkit.h"
 #include "tst_endtoend_user.h"
+#include "util/cpointers.h"
 
-#include <QLineEdit>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
-#include <memory>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 void TestAfterRestart::initTestCase() {
     QVERIFY2(QFileInfo::exists(testkit::homeDir() + "/.lumora"), "no first run on this home");

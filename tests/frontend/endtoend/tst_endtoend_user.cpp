@@ -23,16 +23,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QWindow>
-#include <QMouseEvent>
-#include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
+#include <QWindow>
 #include <QtTest>
 
 namespace user {
