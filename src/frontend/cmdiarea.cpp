@@ -109,6 +109,10 @@ void CMDIArea::enableWindowMinMaxFlags(bool enable) {
     }
 }
 
+CDisplayWindow* CMDIArea::toolBarWindow() const {
+    return m_activeWindow;
+}
+
 void CMDIArea::triggerWindowUpdate() {
     if (!updatesEnabled())
         return;

@@ -7,6 +7,7 @@
 #include "frontend/keychooser/versekeychooser/lmchapterdropdownchooserbutton.h"
 #include "frontend/keychooser/versekeychooser/lmlineedit.h"
 #include "frontend/keychooser/versekeychooser/lmversedropdownchooserbutton.h"
+#include "frontend/keychooser/versekeychooser/lmversestep.h"
 #include "util/directory.h"
 #include "util/lmsignal.h"
 
@@ -167,10 +168,7 @@ void CKeyReferenceWidget::step(Step what, int n) {
     const CSwordVerseKey::JumpType type = what == BookStep      ? CSwordVerseKey::UseBook
                                           : what == ChapterStep ? CSwordVerseKey::UseChapter
                                                                 : CSwordVerseKey::UseVerse;
-    if (n > 0)
-        m_key->next(type);
-    else
-        m_key->previous(type);
+    LmVerseStep::move(m_key, n > 0, type);
     if (!m_antiMouseWheelBlock)
         emit changed(m_key);
 }
