@@ -160,7 +160,9 @@ void CKeyChooserWidget::slotReturnPressed() {
     for (int i = 0; i < m_comboBox->count(); ++i) {
         if (m_comboBox->itemText(i) == text) {
             emit focusOut(i);
-            break;
+            return;
         }
     }
+    if (!text.isEmpty())
+        emit unlistedTextEntered(text);
 }

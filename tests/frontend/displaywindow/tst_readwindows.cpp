@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -479,6 +480,80 @@ private slots:
         live->setKey(live->key());
         QTRY_VERIFY(pageText(second).contains("02889"));
         QCOMPARE(first->key()->key(), QStringLiteral("00025"));
+    }
+
+    void lexiconWindowsNameTheEntryTheyShow_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("overDBus");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("from the dock") << "StrongsGreek" << QString() << false << "00001" << "Alpha";
+        QTest::newRow("over D-Bus, unpadded") << "StrongsGreek" << "25" << true << "00025" << "to love";
+        QTest::newRow("a link, padded") << "StrongsGreek" << "00025" << false << "00025" << "to love";
+        QTest::newRow("topics, lower case") << "Nave" << "aaron" << true << "AARON" << "Lineage of";
+    }
+    void lexiconWindowsNameTheEntryTheyShow() {
+        QFETCH(QString, work);
+        QFETCH(QString, asked);
+        QFETCH(bool, overDBus);
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        if (overDBus)
+            m_main->openWindow(work, asked);
+        else
+            m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName(work), asked);
+        QTRY_VERIFY(m_mdi->currentSubWindow());
+        auto* w = qobject_cast<CLexiconReadWindow*>(m_mdi->currentSubWindow()->widget());
+        QVERIFY(w);
+        QTRY_VERIFY2(pageText(w).contains(text), qPrintable(pageText(w).left(200)));
+        QCOMPARE(w->key()->key(), entry);
+        QCOMPARE(w->windowTitle(), entry + " (" + work + ")");
+        QVERIFY2(m_main->getCurrentReference().contains(entry), qPrintable(m_main->getCurrentReference()));
+        // the window's box and the one in the main window's navigation toolbar
+        QList<CKCComboBox*> boxes = w->mainToolBar()->findChildren<CKCComboBox*>();
+        boxes << m_main->navToolBar()->findChildren<CKCComboBox*>();
+        QCOMPARE(boxes.size(), 2);
+        for (CKCComboBox* box : boxes)
+            QCOMPARE(box->currentText(), entry);
+        // the history names the entry that was shown
+        trigger(w, "nextEntry");
+        QTRY_VERIFY(w->key()->key() != entry);
+        QCOMPARE(w->history()->getBackList().first()->text(), entry);
+    }
+
+    void typedLexiconKeysGoWhereTheLibraryLands() {
+        auto* w = qobject_cast<CLexiconReadWindow*>(activate(open({"StrongsGreek"}, "00025")));
+        QVERIFY(w);
+        auto* box = w->mainToolBar()->findChild<CKCComboBox*>();
+        QVERIFY(box);
+        for (const auto& typed : {std::make_pair("26", "00026"), std::make_pair("00027", "00027"),
+                                  std::make_pair("G25", "")}) {
+            box->lineEdit()->setText(QLatin1String(typed.first));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            // "G25" is no entry: wherever the library lands, box, title and page agree
+            if (*typed.second)
+                QTRY_COMPARE(w->key()->key(), QLatin1String(typed.second));
+            QTRY_COMPARE(box->currentText(), w->key()->key());
+            QVERIFY(w->windowTitle().startsWith(w->key()->key() + " "));
+            QTRY_VERIFY(pageText(w).contains(w->key()->key()));
+        }
+    }
+
+    void lexiconListsAreWideEnoughForTheirEntries() {
+        auto* w = qobject_cast<CLexiconReadWindow*>(activate(open({"Nave"}, "AARON")));
+        QVERIFY(w);
+        auto* box = w->mainToolBar()->findChild<CKCComboBox*>();
+        QVERIFY(box && box->count() > 1000);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = qMax(widest, metrics.horizontalAdvance(box->itemText(i)));
+        QVERIFY2(list->viewport()->width() >= widest, qPrintable(QString::number(list->viewport()->width())));
+        box->hidePopup();
     }
 
     void screenshots_data() {
