@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebFrame>
 #include <QWebPage>
@@ -46,6 +47,16 @@ namespace {
 QString pageText(CDisplayWindow* w) {
     auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
     return page ? page->mainFrame()->toPlainText() : QString();
+}
+
+/// The text of the entry the page marks as the current one.
+QString markedEntry(CDisplayWindow* w) {
+    auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
+    if (!page)
+        return QString();
+    return page->mainFrame()
+        ->evaluateJavaScript("var e = document.querySelector('.currententry'); e ? e.innerText : ''")
+        .toString();
 }
 
 /// Answers the next file dialog with this file name.
@@ -225,20 +236,71 @@ private slots:
         QTRY_COMPARE(w->key()->key(), QStringLiteral("John 3:17"));
     }
 
-    void movesAndHistory() {
+    void steps_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("press"); // an action, a shortcut or a scroller of the chooser
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<QString>("text");
+        const QString kjv = "engKJV2006eb";
+        QTest::newRow("next chapter") << kjv << "John 3:16" << "action nextChapter" << "John 4:1"
+                                      << "When therefore the Lord knew";
+        QTest::newRow("into the next book") << kjv << "John 21:25" << "shortcut Ctrl+X" << "Acts 1:1"
+                                            << "The former treatise have I made";
+        QTest::newRow("into the New Testament") << kjv << "Malachi 4:6" << "scroller chapterScroller"
+                                                << "Matthew 1:1" << "The book of the generation";
+        QTest::newRow("into the deuterocanon") << "engWEB2015eb" << "Malachi 4:6" << "action nextChapter"
+                                               << "Tobit 1:1" << "The book of the words of Tobit";
+        QTest::newRow("from a book introduction") << kjv << "Matthew 0:0" << "action nextChapter"
+                                                  << "Matthew 1:1" << "The book of the generation";
+        QTest::newRow("from a chapter introduction") << kjv << "Genesis 1:0" << "scroller chapterScroller"
+                                                     << "Genesis 2:1" << "Thus the heavens and the earth";
+        QTest::newRow("previous chapter, back a book") << kjv << "Acts 1:5" << "shortcut Ctrl+Shift+X"
+                                                       << "John 21:1" << "After these things Jesus shewed";
+        QTest::newRow("next verse") << kjv << "John 3:16" << "shortcut Ctrl+V" << "John 3:17"
+                                    << "For God sent not his Son";
+        QTest::newRow("previous book") << kjv << "John 3:16" << "action previousBook" << "Luke 1:1"
+                                       << "Forasmuch as many have taken in hand";
+        QTest::newRow("nothing before the first verse") << kjv << "Genesis 1:1" << "action previousVerse"
+                                                        << "Genesis 1:1" << "In the beginning God created";
+    }
+    void steps() {
+        QFETCH(QString, work);
+        QFETCH(QString, start);
+        QFETCH(QString, press);
+        QFETCH(QString, landing);
+        QFETCH(QString, text);
+        auto* w = qobject_cast<CBibleReadWindow*>(activate(open({work}, start)));
+        QVERIFY(w);
+        QTRY_VERIFY(!pageText(w).isEmpty());
+        const QString how = press.section(' ', 0, 0);
+        const QString what = press.section(' ', 1);
+        if (how == "action") {
+            trigger(w, qPrintable(what));
+        } else if (how == "shortcut") {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+            QTest::keySequence(w, QKeySequence(what));
+        } else {
+            auto* scroller = w->mainToolBar()->findChild<QWidget*>(what);
+            QVERIFY(scroller);
+            QTest::mouseClick(scroller->findChild<QToolButton*>("scrollerDown"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(w->key()->key(), landing);
+        QTRY_VERIFY2(markedEntry(w).contains(text), qPrintable(markedEntry(w)));
+        QVERIFY(w->windowTitle().startsWith(landing + " ("));
+    }
+
+    void quickChapterStepsCountFromTheWindowsKey() {
         auto* w = qobject_cast<CBibleReadWindow*>(activate(open({"engKJV2006eb"}, "John 3:16")));
         QVERIFY(w);
-        w->nextChapter();
-        QTRY_VERIFY(pageText(w).contains("When therefore the Lord knew"));
-        QVERIFY(w->key()->key().startsWith("John 4:"));
-        w->previousBook();
-        QVERIFY(w->key()->key().startsWith("Luke"));
-        // at the first verse of the Bible a step back changes nothing
-        w->lookupKey("Genesis 1:1");
-        QTRY_COMPARE(w->key()->key(), QStringLiteral("Genesis 1:1"));
-        w->previousVerse();
-        QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:1"));
+        for (int i = 0; i < 20; ++i) // without waiting for a page
+            trigger(w, "nextChapter");
+        QCOMPARE(w->key()->key(), QStringLiteral("Acts 2:1"));
+        QTRY_VERIFY(markedEntry(w).contains("And when the day of Pentecost was fully come"));
+    }
 
+    void movesAndHistory() {
         auto* lex = qobject_cast<CLexiconReadWindow*>(activate(open({"StrongsGreek"}, "00025")));
         QVERIFY(lex);
         trigger(lex, "nextEntry");

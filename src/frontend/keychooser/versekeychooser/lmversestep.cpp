@@ -5,7 +5,25 @@ bool LmVerseStep::move(CSwordVerseKey* key, bool forward, CSwordVerseKey::JumpTy
         return false;
     if (type == CSwordVerseKey::UseChapter)
         return stepChapter(key, forward);
+    if (type == CSwordVerseKey::UseBook)
+        return stepBook(key, forward);
     return forward ? key->next(type) : key->previous(type);
+}
+
+bool LmVerseStep::stepBook(CSwordVerseKey* key, bool forward) {
+    CSwordVerseKey target(*key);
+    if (!(forward ? target.next(CSwordVerseKey::UseBook) : target.previous(CSwordVerseKey::UseBook)))
+        return false;
+    target.setChapter(1);
+    target.setVerse(1);
+    return land(key, target);
+}
+
+bool LmVerseStep::land(CSwordVerseKey* key, const CSwordVerseKey& target) {
+    const QString landing = target.key();
+    if (landing == key->key())
+        return false;
+    return key->key(landing);
 }
 
 bool LmVerseStep::stepChapter(CSwordVerseKey* key, bool forward) {
@@ -30,8 +48,5 @@ bool LmVerseStep::stepChapter(CSwordVerseKey* key, bool forward) {
         }
     }
     target.setVerse(1);
-    const QString landing = target.key();
-    if (landing == key->key())
-        return false;
-    return key->key(landing);
+    return land(key, target);
 }

@@ -5,7 +5,8 @@
 
 /// One step of a verse key as the user asks for it: a chapter step lands on
 /// verse 1 of the chapter it reaches, from an introduction too, and crosses
-/// into the next or previous book; book and verse steps are the key's own.
+/// into the next or previous book; a book step lands on the book's first
+/// verse; verse steps are the key's own.
 class LmVerseStep {
 public:
     /// True when the key moved; the key is unchanged otherwise.
@@ -13,6 +14,9 @@ public:
 
 private:
     static bool stepChapter(CSwordVerseKey* key, bool forward);
+    static bool stepBook(CSwordVerseKey* key, bool forward);
+    /// Moves the key to the target's text; false when that changes nothing.
+    static bool land(CSwordVerseKey* key, const CSwordVerseKey& target);
 };
 
 #endif
