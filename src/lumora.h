@@ -180,6 +180,8 @@ private:
     Profile::CProfile* profileOfAction(QAction* action) const;
 
     bool m_windowWasMaximizedBeforeFullScreen;
+    /// True while a session opens its windows, which are painted together.
+    bool m_loadingSession = false;
     LmBookshelfDockWidget* m_bookshelfDock;
     QDockWidget* m_bookmarksDock;
     CBookmarkIndex* m_bookmarksPage;

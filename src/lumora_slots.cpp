@@ -436,8 +436,10 @@ CDisplayWindow* Lumora::createReadDisplayWindow(QList<CSwordModuleInfo*> modules
         window->show();
         window->lookupKey(key);
     }
-    // Laid out and painted before the cursor returns.
-    QApplication::processEvents();
+    // Laid out and painted before the cursor returns; a session's windows
+    // are painted together when all are there.
+    if (!m_loadingSession)
+        QApplication::processEvents();
     QApplication::restoreOverrideCursor();
     return window;
 }
@@ -527,6 +529,7 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
     if (profile == nullptr)
         return;
     const QList<Profile::CProfileWindow*> records = profile->load();
+    m_loadingSession = true;
     m_mdi->setUpdatesEnabled(false);
     applyProfileSettings(profile);
 
@@ -551,6 +554,7 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
         window->applyProfileSettings(record);
     }
 
+    m_loadingSession = false;
     m_mdi->setUpdatesEnabled(true);
     m_mdi->triggerWindowUpdate();
     if (focusWindow != nullptr)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
@@ -26,7 +27,8 @@ LumoraStartupReport::LumoraStartupReport(Lumora* mainWindow)
 }
 
 bool LumoraStartupReport::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_mainWindow && event->type() == QEvent::Paint && !m_painted) {
+    // The window paints on its update requests; its children may cover it whole.
+    if (watched == m_mainWindow && event->type() == QEvent::UpdateRequest && !m_painted) {
         m_painted = true;
         // After this paint has been drawn.
         QTimer::singleShot(0, this, &LumoraStartupReport::check);
@@ -35,6 +37,12 @@ bool LumoraStartupReport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LumoraStartupReport::check() {
+    // A paint during the start (a session restore lets events run) comes
+    // before the program's own event loop, which the start ends in.
+    if (QThread::currentThread()->loopLevel() < 1) {
+        QTimer::singleShot(5, this, &LumoraStartupReport::check);
+        return;
+    }
     const CMDIArea* const area = m_mainWindow->findChild<CMDIArea*>();
     const QList<QMdiSubWindow*> windows = area ? area->subWindowList() : QList<QMdiSubWindow*>();
     for (QMdiSubWindow* sub : windows) {

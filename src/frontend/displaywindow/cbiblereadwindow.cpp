@@ -74,9 +74,16 @@ void CBibleReadWindow::applyProfileSettings(Profile::CProfileWindow* profileWind
     CSwordBackend::FilterOptions filter = filterOptions();
     CSwordBackend::DisplayOptions display = displayOptions();
     settingsToOptions(profileWindow->windowSettings(), &filter, &display);
+    CSwordBackend::FilterOptions before = filterOptions();
+    bool same = display.lineBreaks == displayOptions().lineBreaks
+                && display.verseNumbers == displayOptions().verseNumbers;
+    for (int bit = 0; bit < 12; ++bit)
+        same = same && *filterSwitch(&filter, bit) == *filterSwitch(&before, bit);
     setFilterOptions(filter);
     setDisplayOptions(display);
-    lookup();
+    // The page shows the key with these options already when they did not change.
+    if (!same)
+        lookup();
 }
 
 void CBibleReadWindow::insertKeyboardActions(LmActionCollection* a) {

@@ -89,17 +89,26 @@ void CLexiconKeyChooser::lookUp(const QString& text) {
 void CLexiconKeyChooser::fitListWidth(const QStringList& entries) {
     QComboBox* const combo = m_widget->comboBox();
     const QFontMetrics metrics(combo->view()->font());
-    // The widest entries are among the longest: measure only those.
+    // The widest entries are among the longest: measure those, a few hundred
+    // at most (thousands of numbers of one length are all about as wide).
     int longest = 0;
     for (const QString& entry : entries)
         longest = qMax(longest, entry.size());
-    int widest = 0;
+    QStringList candidates;
     for (const QString& entry : entries)
         if (entry.size() + 4 >= longest)
-            widest = qMax(widest, metrics.horizontalAdvance(entry));
+            candidates.append(entry);
+    const int step = qMax(1, candidates.size() / 300);
+    int widest = 0;
+    for (int i = 0; i < candidates.size(); i += step)
+        widest = qMax(widest, metrics.horizontalAdvance(candidates.at(i)));
     const int frame = 2 * combo->view()->frameWidth() + 4 * metrics.averageCharWidth()
                       + combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     combo->view()->setMinimumWidth(widest + frame);
+    // The box is sized by its longest entry's length, not by measuring every
+    // entry when it is first shown.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(qBound(4, longest, 24));
 }
 
 void CLexiconKeyChooser::activated(int index) {
