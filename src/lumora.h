@@ -175,6 +175,8 @@ private:
     void readSettings();
     void saveSettings();
     void deleteDebugWindow();
+    /// Without a stored geometry: a size that fits the screen, docks included.
+    void fitToScreen();
 
     /// The session of a session menu entry, or null.
     Profile::CProfile* profileOfAction(QAction* action) const;

@@ -330,7 +330,8 @@ void Lumora::storeProfileSettings(Profile::CProfile* profile) {
 
 void Lumora::applyProfileSettings(Profile::CProfile* profile) {
     Q_ASSERT(profile);
-    restoreGeometry(profile->getMainwindowGeometry());
+    if (!restoreGeometry(profile->getMainwindowGeometry()))
+        fitToScreen();
     restoreState(profile->getMainwindowState(), 0);
     m_windowFullscreenAction->setChecked(isFullScreen());
 

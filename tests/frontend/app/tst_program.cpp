@@ -1,8 +1,12 @@
+#include "frontend/lmbookshelfdockwidget.h"
 #include "lumora.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 
+#include <QDockWidget>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -215,12 +219,27 @@ private slots:
         QVERIFY2(!p.readAllStandardError().contains("_FATAL_"), "fatal message at start");
     }
 
-    void mainWindowClosesAndDeletesItself() {
+    void mainWindowFitsTheScreenThenClosesAndDeletesItself() {
         auto* window = new Lumora();
         window->setAttribute(Qt::WA_DeleteOnClose);
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora 2.72"));
         QVERIFY(!window->windowIcon().isNull());
         window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // Without a stored geometry it fits the screen, the docks readable.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(window->width() >= available.width() * 8 / 10 && window->width() <= available.width(),
+                 qPrintable(QString::number(window->width())));
+        QVERIFY2(window->height() >= available.height() * 8 / 10 && window->height() <= available.height(),
+                 qPrintable(QString::number(window->height())));
+        QVERIFY(available.contains(window->frameGeometry().center()));
+        auto* mag = window->findChild<QDockWidget*>(QStringLiteral("MagDock"));
+        auto* shelf = window->findChild<LmBookshelfDockWidget*>();
+        QVERIFY(mag && shelf);
+        QTRY_VERIFY2(mag->height() >= window->height() * 35 / 100, qPrintable(QString::number(mag->height())));
+        QVERIFY2(shelf->width() >= window->width() / 6, qPrintable(QString::number(shelf->width())));
+
         QPointer<Lumora> guard(window);
         QTimer::singleShot(0, window, &QWidget::close);
         QTRY_VERIFY(guard.isNull());

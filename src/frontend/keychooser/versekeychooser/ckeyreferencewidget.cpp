@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 
@@ -75,6 +76,21 @@ CKeyReferenceWidget::CKeyReferenceWidget(CSwordBibleModuleInfo* module, CSwordVe
     m_dropDownHoverTimer->setInterval(500);
     m_dropDownHoverTimer->setSingleShot(true);
     connect(m_dropDownHoverTimer, &QTimer::timeout, m_dropDownButtons, &QWidget::hide);
+    for (LmDropdownChooserButton* button :
+         {static_cast<LmDropdownChooserButton*>(m_bookDropdownButton),
+          static_cast<LmDropdownChooserButton*>(m_chapterDropdownButton),
+          static_cast<LmDropdownChooserButton*>(m_verseDropdownButton)}) {
+        // A choice is made: the strip goes at once. A menu closed without
+        // one leaves the strip to the mouse, which may have left meanwhile.
+        connect(button->menu(), &QMenu::triggered, this, [this]() {
+            m_dropDownHoverTimer->stop();
+            m_dropDownButtons->hide();
+        });
+        connect(button->menu(), &QMenu::aboutToHide, this, [this]() {
+            if (m_dropDownButtons->isVisible() && !underMouse() && !m_dropDownButtons->underMouse())
+                m_dropDownHoverTimer->start();
+        });
+    }
 
     const QString scrollButtonToolTip =
         tr("Scroll through the entries of the list. Press the button and move the mouse to "
