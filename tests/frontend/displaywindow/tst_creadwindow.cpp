@@ -318,11 +318,20 @@ private slots:
         const QString path = testkit::buildDir() + QStringLiteral("/artefacts/readwindow.png");
         QDir().mkpath(QFileInfo(path).absolutePath());
         QVERIFY(shot.save(path));
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 7)
-            for (int x = 0; x < shot.width(); x += 7)
-                colours.insert(shot.pixel(x, y));
-        QVERIFY(colours.size() > 20);
+        // the text of the window and of the panel is on the picture, where they are
+        const auto showsText = [&shot](QWidget* widget) {
+            const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+            int dark = 0, light = 0;
+            for (int y = area.top(); y < area.bottom(); y += 2)
+                for (int x = area.left(); x < area.right(); x += 2) {
+                    const int grey = qGray(shot.pixel(x, y));
+                    dark += grey < 90;
+                    light += grey > 200;
+                }
+            return dark > 300 && light > 2 * dark;
+        };
+        QVERIFY2(showsText(display(bible)->view()), "the Bible window shows no text");
+        QVERIFY2(showsText(panel->view()), "the information panel shows no text");
     }
 };
 

@@ -13,6 +13,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -512,6 +515,41 @@ private slots:
             QMenu* saveMenu = submenu(menu, "Save...");
             QVERIFY(saveMenu);
             QCOMPARE(texts(saveMenu), debug ? save + QStringList{"Raw HTML"} : save);
+
+            // a right click on a reference of the page enables what needs one
+            auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
+            QVERIFY(page);
+            QWidget* view = page->view();
+            QWebElement link;
+            QTRY_VERIFY([&]() { // a link in sight
+                const QRect seen(page->mainFrame()->scrollPosition(), view->size());
+                for (const QWebElement& a : page->mainFrame()->findAllElements("a[href]"))
+                    if (seen.contains(a.geometry().center())) {
+                        link = a;
+                        return true;
+                    }
+                return false;
+            }());
+            const QPoint at = link.geometry().center() - page->mainFrame()->scrollPosition();
+            QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, at);
+            QStringList enabledThen;
+            QTimer closer;
+            closer.setInterval(10);
+            connect(&closer, &QTimer::timeout, [&]() {
+                if (QApplication::activePopupWidget() != menu)
+                    return;
+                for (QAction* a : copyMenu->actions())
+                    if (a->isEnabled())
+                        enabledThen << a->text();
+                menu->close();
+                closer.stop();
+            });
+            closer.start();
+            QContextMenuEvent context(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+            QApplication::sendEvent(view, &context);
+            for (const QString& entry : needAnchor)
+                QVERIFY2(enabledThen.contains(entry), qPrintable(entry + " after a right click: " + enabledThen.join(",") + " on " + link.toOuterXml()));
             w->parentWidget()->close();
         }
     }
