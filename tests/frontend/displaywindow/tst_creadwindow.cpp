@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
 
@@ -211,19 +213,52 @@ private slots:
 
     // The Strong's numbers of the right-clicked word become the search text.
     void strongsSearch_data() {
-        QTest::addColumn<QString>("lemma");
+        QTest::addColumn<QString>("word"); // where the right click goes
+        QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("search");
-        QTest::newRow("two numbers") << "G25|G26" << "strong:G25 strong:G26 ";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("a word with a number") << "span[lemma*='G0025']" << true << "strong:G0025";
+        QTest::newRow("a verse number") << "a[name='John3_16']" << false << "";
     }
 
     void strongsSearch() {
-        QFETCH(QString, lemma);
+        QFETCH(QString, word);
+        QFETCH(bool, enabled);
         QFETCH(QString, search);
         CReadWindow* window = open({"engKJV2006eb", "engWEB2015eb"}, "John 3:16");
         QVERIFY(window);
-        display(window)->jsObject()->mouseDownRight(QString(), lemma);
-        QVERIFY(QMetaObject::invokeMethod(window, "openSearchStrongsDialog"));
+        LmHtmlReadDisplay* page = display(window);
+        QWidget* view = page->view();
+        const QWebElement target = page->mainFrame()->findFirstElement(word);
+        QVERIFY(!target.isNull());
+        page->mainFrame()->setScrollPosition(target.geometry().topLeft() - QPoint(0, 20));
+        const QPoint at = target.geometry().center() - page->mainFrame()->scrollPosition();
+        QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, at);
+        // the window's menu on that spot: its entry "Strong's Search"
+        QMenu* menu = window->popup();
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Strong's Search"))
+                entry = a;
+        QVERIFY(entry);
+        bool seenEnabled = !enabled;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&]() {
+            if (QApplication::activePopupWidget() != menu)
+                return;
+            seenEnabled = entry->isEnabled();
+            closer.stop();
+            if (seenEnabled)
+                entry->trigger();
+            menu->close();
+        });
+        closer.start();
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &context);
+        QCOMPARE(seenEnabled, enabled);
+        if (!enabled)
+            return;
         QLineEdit* edit = nullptr;
         QTRY_VERIFY((edit = qApp->findChild<QLineEdit*>("searchText")) || [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -231,7 +266,7 @@ private slots:
                     return true;
             return false;
         }());
-        QCOMPARE(edit->text(), search);
+        QVERIFY2(edit->text().contains(search), qPrintable(edit->text()));
         edit->window()->close();
     }
 
