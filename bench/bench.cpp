@@ -97,7 +97,7 @@ void benchLoad() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && qstrcmp(argv[1], "--bare-window") == 0)
+    if (argc > 1 && (qstrcmp(argv[1], "--bare-window") == 0 || qstrcmp(argv[1], "--bare-session") == 0))
         return bench::bareWindow(argc, argv);
     // The window figures need widgets; they run without a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -129,8 +129,8 @@ int main(int argc, char* argv[]) {
 
     if (wanted("P1"))
         benchLoad();
-    if (wanted("P7"))
-        bench::benchStartup(home.path());
+    if (wanted("P7") || wanted("P7b"))
+        bench::benchStartup(home.path(), wanted("P7b"));
 
     CPointers::setBackend(new CSwordBackend());
     CPointers::backend()->initModules(CSwordBackend::OtherChange);

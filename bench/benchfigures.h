@@ -28,9 +28,11 @@ void benchIndex();
 /// result lists.
 void benchSearch();
 
-/// P7: start of lumora to its main window shown, as whole processes.
-void benchStartup(const QString& home);
-/// The bare side of P7: a library manager and an empty main window.
+/// P7: start of lumora to the first paint of its main window; with
+/// withSession also P7b, a start that restores a session of three windows.
+void benchStartup(const QString& home, bool withSession);
+/// The bare sides of P7 ("--bare-window": a library manager and an empty main
+/// window painted) and P7b ("--bare-session": then three pages rendered).
 int bareWindow(int argc, char* argv[]);
 
 } // namespace bench

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QStringList>
 #include <QToolBar>
@@ -97,6 +99,22 @@ Lumora::Lumora(QWidget* parent, Qt::WindowFlags flags)
     setWindowTitle(QStringLiteral("Lumora " LUMORA_VERSION));
     setWindowIcon(util::directory::getIcon(CResMgr::mainWindow::icon));
     retranslateUi();
+    fitToScreen();
+}
+
+void Lumora::fitToScreen() {
+    const QScreen* const screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    // Most of the screen, centred; the docks take a fifth of the width, the
+    // Mag nearly half of their column, so that an entry reads in it.
+    const QRect available = screen->availableGeometry();
+    const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    resizeDocks({m_bookshelfDock}, {qMax(200, size.width() / 5)}, Qt::Horizontal);
+    resizeDocks({m_bookshelfDock, m_magDock}, {size.height() * 55 / 100, size.height() * 45 / 100},
+                Qt::Vertical);
 }
 
 Lumora::~Lumora() {

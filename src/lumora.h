@@ -175,11 +175,15 @@ private:
     void readSettings();
     void saveSettings();
     void deleteDebugWindow();
+    /// Without a stored geometry: a size that fits the screen, docks included.
+    void fitToScreen();
 
     /// The session of a session menu entry, or null.
     Profile::CProfile* profileOfAction(QAction* action) const;
 
     bool m_windowWasMaximizedBeforeFullScreen;
+    /// True while a session opens its windows, which are painted together.
+    bool m_loadingSession = false;
     LmBookshelfDockWidget* m_bookshelfDock;
     QDockWidget* m_bookmarksDock;
     CBookmarkIndex* m_bookmarksPage;

@@ -330,7 +330,8 @@ void Lumora::storeProfileSettings(Profile::CProfile* profile) {
 
 void Lumora::applyProfileSettings(Profile::CProfile* profile) {
     Q_ASSERT(profile);
-    restoreGeometry(profile->getMainwindowGeometry());
+    if (!restoreGeometry(profile->getMainwindowGeometry()))
+        fitToScreen();
     restoreState(profile->getMainwindowState(), 0);
     m_windowFullscreenAction->setChecked(isFullScreen());
 
@@ -436,8 +437,10 @@ CDisplayWindow* Lumora::createReadDisplayWindow(QList<CSwordModuleInfo*> modules
         window->show();
         window->lookupKey(key);
     }
-    // Laid out and painted before the cursor returns.
-    QApplication::processEvents();
+    // Laid out and painted before the cursor returns; a session's windows
+    // are painted together when all are there.
+    if (!m_loadingSession)
+        QApplication::processEvents();
     QApplication::restoreOverrideCursor();
     return window;
 }
@@ -527,6 +530,7 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
     if (profile == nullptr)
         return;
     const QList<Profile::CProfileWindow*> records = profile->load();
+    m_loadingSession = true;
     m_mdi->setUpdatesEnabled(false);
     applyProfileSettings(profile);
 
@@ -551,6 +555,7 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
         window->applyProfileSettings(record);
     }
 
+    m_loadingSession = false;
     m_mdi->setUpdatesEnabled(true);
     m_mdi->triggerWindowUpdate();
     if (focusWindow != nullptr)

@@ -4,6 +4,7 @@
 #include "lumora.h"
 #include "lumoraapp.h"
 #include "lumoradbusadaptor.h"
+#include "lumorastartupreport.h"
 #include "tests/lumora_test.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
@@ -52,9 +53,29 @@ void registerMetaTypes() {
     qRegisterMetaTypeStreamOperators<LmBookshelfTreeModel::Grouping>("LmBookshelfTreeModel::Grouping");
 }
 
+/// True when the command line asks for the help text, which is answered
+/// before the toolkit wants a display and before any work is loaded.
+bool wantsHelp(int argc, char* argv[]) {
+    // "--run-tests" as the first argument runs the tests whatever follows.
+    if (argc > 1 && qstrcmp(argv[1], "--run-tests") == 0)
+        return false;
+    for (int i = 1; i < argc; ++i)
+        for (const char* help : {"--help", "-h", "/h", "/?"})
+            if (qstrcmp(argv[i], help) == 0)
+                return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (wantsHelp(argc, argv)) {
+        for (const QString& line : Lumora::helpText())
+            std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+        return 0;
+    }
+
     LumoraApp app(argc, argv);
     app.setApplicationName(QStringLiteral("lumora"));
     app.setApplicationVersion(QStringLiteral(LUMORA_VERSION));
@@ -93,6 +114,7 @@ int main(int argc, char* argv[]) {
         CLMConfig::set(CLMConfig::lumoraVersion, QStringLiteral(LUMORA_VERSION));
         mainWindow->saveConfigSettings();
     }
+    LumoraStartupReport::installIfWanted(mainWindow);
     mainWindow->show();
     mainWindow->processCommandline();
 

@@ -36,6 +36,9 @@ QMdiSubWindow* CMDIArea::addSubWindow(QWidget* widget, Qt::WindowFlags windowFla
     QMdiSubWindow* const subWindow = QMdiArea::addSubWindow(
         widget, (windowFlags == Qt::WindowFlags() && !manual) ? standardFrame : windowFlags);
     subWindow->installEventFilter(this);
+    // Opaque, so that painting it does not paint the windows it covers: in a
+    // cascade every new window would paint all the pages below it.
+    subWindow->setAutoFillBackground(true);
     fixSystemMenu(subWindow);
     // Set once, as the arrangement mode leaves them.
     enableWindowMinMaxFlags(manual);
@@ -107,6 +110,10 @@ void CMDIArea::enableWindowMinMaxFlags(bool enable) {
         if (flags != w->windowFlags())
             w->setWindowFlags(flags);
     }
+}
+
+CDisplayWindow* CMDIArea::toolBarWindow() const {
+    return m_activeWindow;
 }
 
 void CMDIArea::triggerWindowUpdate() {

@@ -44,6 +44,9 @@ public:
     /// every sub-window, hidden ones included.
     void enableWindowMinMaxFlags(bool enable);
 
+    /// The text window whose controls fill the main window's toolbars, or null.
+    CDisplayWindow* toolBarWindow() const;
+
     /// Queues the layout of the current mode for the next turn of the event loop.
     void triggerWindowUpdate();
 

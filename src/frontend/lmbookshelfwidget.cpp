@@ -40,8 +40,13 @@ void LmBookshelfWidget::setSourceModel(QAbstractItemModel* model) {
 }
 
 void LmBookshelfWidget::setTreeModel(LmBookshelfTreeModel* model) {
-    Q_ASSERT(model && !m_treeModel);
-    if (!model || m_treeModel)
+    Q_ASSERT(model);
+    // Refused in every build, so that the refusal is the same everywhere.
+    if (m_treeModel) {
+        qWarning("LmBookshelfWidget: the tree model is set already; a second one is refused");
+        return;
+    }
+    if (!model)
         return;
     m_treeModel = model;
     if (m_sourceModel)

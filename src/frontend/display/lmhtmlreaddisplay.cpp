@@ -2,10 +2,14 @@
 
 #include "frontend/display/lmhtmlfindtext.h"
 
+#include <malloc.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWebFrame>
 #include <QWebSettings>
 #include <memory>
@@ -68,6 +72,13 @@ void stripFilterOptions() {
 LmHtmlReadDisplay::LmHtmlReadDisplay(CReadWindow* readWindow, QWidget* parentWidget)
     : QWebPage(parentWidget), CReadDisplay(readWindow) {
     QWebSettings* s = settings();
+    // Pages come from the program: no page cache, and a small object cache.
+    static const bool bounded = [] {
+        QWebSettings::setMaximumPagesInCache(0);
+        QWebSettings::setObjectCacheCapacities(0, 2 * 1024 * 1024, 8 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(bounded);
     s->setAttribute(QWebSettings::JavascriptEnabled, true);
     s->setAttribute(QWebSettings::PluginsEnabled, false);
     s->setAttribute(QWebSettings::JavaEnabled, false);
@@ -102,6 +113,22 @@ LmHtmlReadDisplay::~LmHtmlReadDisplay() {
     // The page may not reach the bridge once it is gone.
     disconnect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, nullptr, nullptr);
     delete m_jsObject;
+    releaseEngineMemory();
+}
+
+void LmHtmlReadDisplay::releaseEngineMemory() {
+    // Once for all pages closed together, after they are gone: the web
+    // engine's caches and collected script objects, and the freed heap, go
+    // back, so closed windows do not keep their memory.
+    static bool queued = false;
+    if (queued || QCoreApplication::instance() == nullptr)
+        return;
+    queued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), []() {
+        queued = false;
+        QWebSettings::clearMemoryCaches();
+        malloc_trim(0);
+    });
 }
 
 void LmHtmlReadDisplay::initJavascript() {

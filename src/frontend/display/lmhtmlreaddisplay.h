@@ -57,6 +57,9 @@ private slots:
     void slotGoToAnchor(const QString& anchor);
 
 private:
+    /// After pages are closed: the web engine's memory goes back.
+    static void releaseEngineMemory();
+
     void initJavascript();
     void updateAllowedFolders();
 

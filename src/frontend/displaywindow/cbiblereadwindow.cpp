@@ -19,19 +19,13 @@
 #include "frontend/display/cdisplayconnections.h"
 #include "frontend/display/creaddisplay.h"
 #include "frontend/displaywindow/lmactioncollection.h"
+#include "frontend/displaywindow/lmversenavigation.h"
 #include "frontend/keychooser/ckeychooser.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "util/cresmgr.h"
 #include "util/tool.h"
 
 namespace {
-
-QAction* plainAction(LmActionCollection* a, const char* name, const QString& text, const QKeySequence& shortcut) {
-    auto* action = new QAction(text, a);
-    action->setShortcut(shortcut);
-    a->addAction(QString::fromLatin1(name), action);
-    return action;
-}
 
 /// The twelve filter switches in their stored order, then the two display switches.
 int* filterSwitch(CSwordBackend::FilterOptions* f, int bit) {
@@ -80,27 +74,36 @@ void CBibleReadWindow::applyProfileSettings(Profile::CProfileWindow* profileWind
     CSwordBackend::FilterOptions filter = filterOptions();
     CSwordBackend::DisplayOptions display = displayOptions();
     settingsToOptions(profileWindow->windowSettings(), &filter, &display);
+    CSwordBackend::FilterOptions before = filterOptions();
+    bool same = display.lineBreaks == displayOptions().lineBreaks
+                && display.verseNumbers == displayOptions().verseNumbers;
+    for (int bit = 0; bit < 12; ++bit)
+        same = same && *filterSwitch(&filter, bit) == *filterSwitch(&before, bit);
     setFilterOptions(filter);
     setDisplayOptions(display);
-    lookup();
+    // The page shows the key with these options already when they did not change.
+    if (!same)
+        lookup();
 }
 
 void CBibleReadWindow::insertKeyboardActions(LmActionCollection* a) {
-    namespace bible = CResMgr::displaywindows::bibleWindow;
-    plainAction(a, "nextBook", tr("Next book"), bible::nextBook::accel);
-    plainAction(a, "previousBook", tr("Previous book"), bible::previousBook::accel);
-    plainAction(a, "nextChapter", tr("Next chapter"), bible::nextChapter::accel);
-    plainAction(a, "previousChapter", tr("Previous chapter"), bible::previousChapter::accel);
-    plainAction(a, "nextVerse", tr("Next verse"), bible::nextVerse::accel);
-    plainAction(a, "previousVerse", tr("Previous verse"), bible::previousVerse::accel);
-    plainAction(a, "copyChapter", tr("Copy chapter"), QKeySequence());
-    plainAction(a, "saveChapterAsPlainText", tr("Save chapter as plain text"), QKeySequence());
-    plainAction(a, "saveChapterAsHTML", tr("Save chapter as HTML"), QKeySequence());
-    plainAction(a, "printChapter", tr("Print chapter"), QKeySequence(QKeySequence::Print));
-    plainAction(a, "copyTextOfReference", tr("Text of reference"), QKeySequence());
-    plainAction(a, "copyReferenceWithText", tr("Reference with text"), QKeySequence());
-    plainAction(a, "printReferenceWithText", tr("Reference with text"), QKeySequence());
-    plainAction(a, "saveReferenceWithText", tr("Reference with text"), QKeySequence());
+    LmVerseNavigation::insertKeyboardActions(a);
+    const struct {
+        const char* name;
+        QString text;
+        QKeySequence shortcut;
+    } actions[] = {
+        {"copyChapter", tr("Copy chapter"), QKeySequence()},
+        {"saveChapterAsPlainText", tr("Save chapter as plain text"), QKeySequence()},
+        {"saveChapterAsHTML", tr("Save chapter as HTML"), QKeySequence()},
+        {"printChapter", tr("Print chapter"), QKeySequence(QKeySequence::Print)},
+        {"copyTextOfReference", tr("Text of reference"), QKeySequence()},
+        {"copyReferenceWithText", tr("Reference with text"), QKeySequence()},
+        {"printReferenceWithText", tr("Reference with text"), QKeySequence()},
+        {"saveReferenceWithText", tr("Reference with text"), QKeySequence()},
+    };
+    for (const auto& entry : actions)
+        a->addTextAction(QLatin1String(entry.name), entry.text, entry.shortcut);
 }
 
 void CBibleReadWindow::initActions() {
@@ -110,32 +113,32 @@ void CBibleReadWindow::initActions() {
 
     ac->action(QStringLiteral("nextEntry"))->setEnabled(false);
     ac->action(QStringLiteral("previousEntry"))->setEnabled(false);
+    LmVerseNavigation::connectActions(this);
 
     CDisplayConnections* display = displayWidget()->connectionsProxy();
     // The display's own entry text is that of a single key, which a chapter page is not.
     QAction* entry = ac->action(QStringLiteral("copyEntryWithText"));
-    disconnect(entry, SIGNAL(triggered()), display, SLOT(copyAll()));
-    connect(entry, SIGNAL(triggered()), this, SLOT(copyPageText()));
-    auto wire = [this, ac](const char* name, const QObject* receiver, const char* slot) {
-        QAction* action = ac->action(QString::fromLatin1(name));
-        connect(action, SIGNAL(triggered()), receiver, slot);
+    disconnect(entry, &QAction::triggered, display, &CDisplayConnections::copyAll);
+    connect(entry, &QAction::triggered, this, &CBibleReadWindow::copyPageText);
+    const auto wire = [this, ac](const char* name, auto* receiver, auto slot) {
+        QAction* action = ac->action(QLatin1String(name));
+        connect(action, &QAction::triggered, receiver, slot);
         addAction(action);
         return action;
     };
-    wire("nextBook", this, SLOT(nextBook()));
-    wire("previousBook", this, SLOT(previousBook()));
-    wire("nextChapter", this, SLOT(nextChapter()));
-    wire("previousChapter", this, SLOT(previousChapter()));
-    wire("nextVerse", this, SLOT(nextVerse()));
-    wire("previousVerse", this, SLOT(previousVerse()));
-    m_bibleActions.copy.referenceTextOnly = wire("copyTextOfReference", display, SLOT(copyAnchorTextOnly()));
-    m_bibleActions.copy.referenceAndText = wire("copyReferenceWithText", display, SLOT(copyAnchorWithText()));
-    m_bibleActions.copy.chapter = wire("copyChapter", this, SLOT(copyDisplayedText()));
-    m_bibleActions.save.referenceAndText = wire("saveReferenceWithText", display, SLOT(saveAnchorWithText()));
-    m_bibleActions.save.chapterAsPlain = wire("saveChapterAsPlainText", this, SLOT(saveChapterPlain()));
-    m_bibleActions.save.chapterAsHTML = wire("saveChapterAsHTML", this, SLOT(saveChapterHTML()));
-    m_bibleActions.print.reference = wire("printReferenceWithText", this, SLOT(printAnchorWithText()));
-    m_bibleActions.print.chapter = wire("printChapter", this, SLOT(printAll()));
+    m_bibleActions.copy.referenceTextOnly =
+        wire("copyTextOfReference", display, &CDisplayConnections::copyAnchorTextOnly);
+    m_bibleActions.copy.referenceAndText =
+        wire("copyReferenceWithText", display, &CDisplayConnections::copyAnchorWithText);
+    m_bibleActions.copy.chapter = wire("copyChapter", this, &CBibleReadWindow::copyDisplayedText);
+    m_bibleActions.save.referenceAndText =
+        wire("saveReferenceWithText", display, &CDisplayConnections::saveAnchorWithText);
+    m_bibleActions.save.chapterAsPlain =
+        wire("saveChapterAsPlainText", this, &CBibleReadWindow::saveChapterPlain);
+    m_bibleActions.save.chapterAsHTML = wire("saveChapterAsHTML", this, &CBibleReadWindow::saveChapterHTML);
+    m_bibleActions.print.reference =
+        wire("printReferenceWithText", this, &CBibleReadWindow::printAnchorWithText);
+    m_bibleActions.print.chapter = wire("printChapter", this, &CBibleReadWindow::printAll);
 
     m_bibleActions.selectAll = ac->action(QStringLiteral("selectAll"));
     m_bibleActions.findText = ac->action(QStringLiteral("findText"));
@@ -206,9 +209,7 @@ void CBibleReadWindow::reload(CSwordBackend::SetupChangedReason reason) {
     CLexiconReadWindow::reload(reason);
     if (modules().isEmpty())
         return; // closed
-    if (CSwordVerseKey* k = verseKey())
-        k->setLocale(backend()->booknameLanguage().toLatin1().constData());
-    keyChooser()->refreshContent();
+    LmVerseNavigation::reload(this);
     CLMConfig::setupAccelSettings(CLMConfig::bibleWindow, actionCollection());
 }
 
@@ -218,21 +219,14 @@ CSwordVerseKey* CBibleReadWindow::verseKey() {
     return k;
 }
 
-void CBibleReadWindow::move(bool forward, int jumpType) {
-    CSwordVerseKey* k = verseKey();
-    if (!k)
-        return;
-    const auto type = static_cast<CSwordVerseKey::JumpType>(jumpType);
-    if (forward ? k->next(type) : k->previous(type))
-        keyChooser()->setKey(key());
+void CBibleReadWindow::nextBook() { LmVerseNavigation::step(this, true, CSwordVerseKey::UseBook); }
+void CBibleReadWindow::previousBook() { LmVerseNavigation::step(this, false, CSwordVerseKey::UseBook); }
+void CBibleReadWindow::nextChapter() { LmVerseNavigation::step(this, true, CSwordVerseKey::UseChapter); }
+void CBibleReadWindow::previousChapter() {
+    LmVerseNavigation::step(this, false, CSwordVerseKey::UseChapter);
 }
-
-void CBibleReadWindow::nextBook() { move(true, CSwordVerseKey::UseBook); }
-void CBibleReadWindow::previousBook() { move(false, CSwordVerseKey::UseBook); }
-void CBibleReadWindow::nextChapter() { move(true, CSwordVerseKey::UseChapter); }
-void CBibleReadWindow::previousChapter() { move(false, CSwordVerseKey::UseChapter); }
-void CBibleReadWindow::nextVerse() { move(true, CSwordVerseKey::UseVerse); }
-void CBibleReadWindow::previousVerse() { move(false, CSwordVerseKey::UseVerse); }
+void CBibleReadWindow::nextVerse() { LmVerseNavigation::step(this, true, CSwordVerseKey::UseVerse); }
+void CBibleReadWindow::previousVerse() { LmVerseNavigation::step(this, false, CSwordVerseKey::UseVerse); }
 
 CSwordVerseKey* CBibleReadWindow::chapterRange() {
     CSwordVerseKey* current = verseKey();
@@ -309,6 +303,6 @@ void CBibleReadWindow::syncWindows() {
 
 bool CBibleReadWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, this, SLOT(syncWindows()));
+        QTimer::singleShot(0, this, &CBibleReadWindow::syncWindows);
     return CLexiconReadWindow::eventFilter(watched, event);
 }

@@ -80,8 +80,6 @@ protected slots:
     void copyPageText();
 
 private:
-    /// One step of the verse key; renders when it moved.
-    void move(bool forward, int jumpType);
     /// A copy of the key bounded by the first and last verse of its chapter.
     CSwordVerseKey* chapterRange();
     /// True when this window is the one the user works in.

@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "backend/config/clmconfig.h"
+#include "backend/keys/cswordkey.h"
 #include "frontend/display/creaddisplay.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/displaywindow/lmdisplaysettingsbutton.h"
@@ -35,7 +36,7 @@ void CBookReadWindow::initActions() {
     ac->action(QStringLiteral("previousEntry"))->setEnabled(false);
 
     m_treeAction = ac->action(QStringLiteral("toggleTree"));
-    connect(m_treeAction, SIGNAL(triggered()), this, SLOT(treeToggled()));
+    connect(m_treeAction, &QAction::triggered, this, &CBookReadWindow::treeToggled);
     addAction(m_treeAction);
 
     CLMConfig::setupAccelSettings(CLMConfig::bookWindow, ac);
@@ -89,15 +90,7 @@ void CBookReadWindow::setupMainWindowToolBars() {
         return;
     main->navToolBar()->addAction(m_actions.backInHistory);
     main->navToolBar()->addAction(m_actions.forwardInHistory);
-    CKeyChooser* chooser = CKeyChooser::createInstance(modules(), history(), key(), main->navToolBar());
-    if (chooser) {
-        main->navToolBar()->addWidget(chooser);
-        bool ok = connect(chooser, SIGNAL(keyChanged(CSwordKey*)), this, SLOT(lookupSwordKey(CSwordKey*)));
-        Q_ASSERT(ok);
-        ok = connect(this, SIGNAL(sigKeyChanged(CSwordKey*)), chooser, SLOT(updateKey(CSwordKey*)));
-        Q_ASSERT(ok);
-        Q_UNUSED(ok);
-    }
+    addMainWindowKeyChooser(main->navToolBar());
 
     main->worksToolBar()->setModules(getModuleList(), modules().first()->type(), this);
 
@@ -112,9 +105,9 @@ void CBookReadWindow::setupMainWindowToolBars() {
 
 void CBookReadWindow::initConnections() {
     CLexiconReadWindow::initConnections();
-    connect(m_treeChooser, SIGNAL(keyChanged(CSwordKey*)), this, SLOT(lookupSwordKey(CSwordKey*)));
-    connect(m_treeChooser, SIGNAL(keyChanged(CSwordKey*)), keyChooser(), SLOT(updateKey(CSwordKey*)));
-    connect(keyChooser(), SIGNAL(keyChanged(CSwordKey*)), m_treeChooser, SLOT(updateKey(CSwordKey*)));
+    connect(m_treeChooser, &CKeyChooser::keyChanged, this, &CBookReadWindow::lookupSwordKey);
+    connect(m_treeChooser, &CKeyChooser::keyChanged, keyChooser(), &CKeyChooser::updateKey);
+    connect(keyChooser(), &CKeyChooser::keyChanged, m_treeChooser, &CKeyChooser::updateKey);
 }
 
 void CBookReadWindow::setupPopupMenu() { CLexiconReadWindow::setupPopupMenu(); }
@@ -136,6 +129,8 @@ void CBookReadWindow::reload(CSwordBackend::SetupChangedReason reason) {
     CLexiconReadWindow::reload(reason);
     if (modules().isEmpty())
         return; // closed
+    if (m_treeChooser)
+        m_treeChooser->setModules(modules(), true);
     // a changed book shortcut reaches open book windows too
     CLMConfig::setupAccelSettings(CLMConfig::bookWindow, actionCollection());
 }

@@ -35,8 +35,6 @@ protected:
     void setupPopupMenu() override;
 
 private:
-    void move(bool forward, int jumpType);
-
     QAction* m_syncAction;
 };
 

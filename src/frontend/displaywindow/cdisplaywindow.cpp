@@ -40,8 +40,12 @@ CDisplayWindow::CDisplayWindow(const QList<CSwordModuleInfo*>& modules, CMDIArea
     m_actionCollection = new LmActionCollection(this);
     setModules(modules);
 
-    if (CSwordBackend* const b = backend())
+    if (CSwordBackend* const b = backend()) {
         connect(b, &CSwordBackend::sigSwordSetupChanged, this, &CDisplayWindow::reload);
+        // After the window's own reload, derived parts included.
+        connect(b, &CSwordBackend::sigSwordSetupChanged, this,
+                &CDisplayWindow::refillMainWindowToolBars);
+    }
 
     if (Lumora* const mainWindow = lmMainWindow()) {
         connect(mainWindow, &Lumora::toggledTextWindowHeader, this, &CDisplayWindow::slotShowHeader);
@@ -346,10 +350,19 @@ void CDisplayWindow::reload(CSwordBackend::SetupChangedReason /*reason*/) {
     }
     if (m_keyChooser)
         m_keyChooser->setModules(modules(), false);
+    // The display settings buttons hold the works too.
+    emit sigModulesChanged(modules());
     lookup();
     CLMConfig::setupAccelSettings(CLMConfig::allWindows, actionCollection());
     CLMConfig::setupAccelSettings(CLMConfig::readWindow, actionCollection());
     emit sigModuleListSet(m_modules);
+}
+
+void CDisplayWindow::refillMainWindowToolBars() {
+    // The main window's choosers and buttons of this window hold the old
+    // work objects: they are made anew on the new ones.
+    if (!m_modules.isEmpty() && m_mdi && m_mdi->toolBarWindow() == this)
+        windowActivated();
 }
 
 void CDisplayWindow::insertKeyboardActions(LmActionCollection* a) {

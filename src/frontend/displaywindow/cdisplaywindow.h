@@ -147,6 +147,10 @@ protected slots:
     void printAnchorWithText();
     void setFocusKeyChooser();
 
+private slots:
+    /// Fills the main window's toolbars anew when this window filled them.
+    void refillMainWindowToolBars();
+
 private:
     LmActionCollection* m_actionCollection = nullptr;
     CMDIArea* m_mdi;

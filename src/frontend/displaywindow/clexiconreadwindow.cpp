@@ -25,17 +25,6 @@
 #include "util/cresmgr.h"
 #include "util/tool.h"
 
-namespace {
-
-QAction* plainAction(LmActionCollection* a, const char* name, const QString& text, const QKeySequence& shortcut) {
-    auto* action = new QAction(text, a);
-    action->setShortcut(shortcut);
-    a->addAction(QString::fromLatin1(name), action);
-    return action;
-}
-
-} // namespace
-
 CLexiconReadWindow::CLexiconReadWindow(const QList<CSwordModuleInfo*>& modules, CMDIArea* parent)
     : CReadWindow(modules, parent) {
     setKey(CSwordKey::createInstance(modules.first()));
@@ -45,16 +34,16 @@ CLexiconReadWindow::~CLexiconReadWindow() = default;
 
 void CLexiconReadWindow::insertKeyboardActions(LmActionCollection* a) {
     namespace lex = CResMgr::displaywindows::lexiconWindow;
-    plainAction(a, "nextEntry", tr("Next entry"), lex::nextEntry::accel);
-    plainAction(a, "previousEntry", tr("Previous entry"), lex::previousEntry::accel);
-    plainAction(a, "copyReferenceOnly", tr("Copy reference only"), QKeySequence());
-    plainAction(a, "saveHtml", tr("Save entry as HTML"), QKeySequence());
-    plainAction(a, "printReferenceOnly", tr("Print reference only"), QKeySequence());
-    plainAction(a, "copyEntryWithText", tr("Entry with text"), QKeySequence());
-    plainAction(a, "saveEntryAsPlain", tr("Entry as plain text"), QKeySequence());
-    plainAction(a, "printEntryWithText", tr("Entry with text"), QKeySequence());
-    plainAction(a, CResMgr::displaywindows::general::findStrongs::actionName, tr("Strong's Search"),
-                CResMgr::displaywindows::general::findStrongs::accel);
+    a->addTextAction(QStringLiteral("nextEntry"), tr("Next entry"), lex::nextEntry::accel);
+    a->addTextAction(QStringLiteral("previousEntry"), tr("Previous entry"), lex::previousEntry::accel);
+    a->addTextAction(QStringLiteral("copyReferenceOnly"), tr("Copy reference only"));
+    a->addTextAction(QStringLiteral("saveHtml"), tr("Save entry as HTML"));
+    a->addTextAction(QStringLiteral("printReferenceOnly"), tr("Print reference only"));
+    a->addTextAction(QStringLiteral("copyEntryWithText"), tr("Entry with text"));
+    a->addTextAction(QStringLiteral("saveEntryAsPlain"), tr("Entry as plain text"));
+    a->addTextAction(QStringLiteral("printEntryWithText"), tr("Entry with text"));
+    a->addTextAction(QLatin1String(CResMgr::displaywindows::general::findStrongs::actionName),
+                     tr("Strong's Search"), CResMgr::displaywindows::general::findStrongs::accel);
 }
 
 void CLexiconReadWindow::initActions() {
@@ -72,22 +61,22 @@ void CLexiconReadWindow::initActions() {
     addAction(m_actions.forwardInHistory);
 
     CDisplayConnections* display = displayWidget()->connectionsProxy();
-    auto wire = [this, ac](const char* name, const QObject* receiver, const char* slot) {
-        QAction* action = ac->action(QString::fromLatin1(name));
-        connect(action, SIGNAL(triggered()), receiver, slot);
+    const auto wire = [this, ac](const char* name, auto* receiver, auto slot) {
+        QAction* action = ac->action(QLatin1String(name));
+        connect(action, &QAction::triggered, receiver, slot);
         addAction(action);
         return action;
     };
-    wire("nextEntry", this, SLOT(nextEntry()));
-    wire("previousEntry", this, SLOT(previousEntry()));
+    wire("nextEntry", this, &CLexiconReadWindow::nextEntry);
+    wire("previousEntry", this, &CLexiconReadWindow::previousEntry);
     m_actions.findStrongs = wire(CResMgr::displaywindows::general::findStrongs::actionName, this,
-                                 SLOT(openSearchStrongsDialog()));
-    m_actions.copy.reference = wire("copyReferenceOnly", display, SLOT(copyAnchorOnly()));
-    m_actions.copy.entry = wire("copyEntryWithText", display, SLOT(copyAll()));
-    m_actions.save.entryAsPlain = wire("saveEntryAsPlain", this, SLOT(saveAsPlain()));
-    m_actions.save.entryAsHTML = wire("saveHtml", this, SLOT(saveAsHTML()));
-    m_actions.print.reference = wire("printReferenceOnly", this, SLOT(printAnchorWithText()));
-    m_actions.print.entry = wire("printEntryWithText", this, SLOT(printAll()));
+                                 &CLexiconReadWindow::openSearchStrongsDialog);
+    m_actions.copy.reference = wire("copyReferenceOnly", display, &CDisplayConnections::copyAnchorOnly);
+    m_actions.copy.entry = wire("copyEntryWithText", display, &CDisplayConnections::copyAll);
+    m_actions.save.entryAsPlain = wire("saveEntryAsPlain", this, &CLexiconReadWindow::saveAsPlain);
+    m_actions.save.entryAsHTML = wire("saveHtml", this, &CLexiconReadWindow::saveAsHTML);
+    m_actions.print.reference = wire("printReferenceOnly", this, &CLexiconReadWindow::printAnchorWithText);
+    m_actions.print.entry = wire("printEntryWithText", this, &CLexiconReadWindow::printAll);
 
     m_actions.selectAll = ac->action(QStringLiteral("selectAll"));
     m_actions.findText = ac->action(QStringLiteral("findText"));
@@ -143,15 +132,7 @@ void CLexiconReadWindow::setupMainWindowToolBars() {
     if (!main)
         return;
 
-    CKeyChooser* chooser = CKeyChooser::createInstance(modules(), history(), key(), main->navToolBar());
-    if (chooser) {
-        main->navToolBar()->addWidget(chooser);
-        bool ok = connect(chooser, SIGNAL(keyChanged(CSwordKey*)), this, SLOT(lookupSwordKey(CSwordKey*)));
-        Q_ASSERT(ok);
-        ok = connect(this, SIGNAL(sigKeyChanged(CSwordKey*)), chooser, SLOT(updateKey(CSwordKey*)));
-        Q_ASSERT(ok);
-        Q_UNUSED(ok);
-    }
+    addMainWindowKeyChooser(main->navToolBar());
     main->navToolBar()->addAction(m_actions.backInHistory);
     main->navToolBar()->addAction(m_actions.forwardInHistory);
 
@@ -165,30 +146,33 @@ void CLexiconReadWindow::setupMainWindowToolBars() {
     main->toolsToolBar()->addWidget(button);
 }
 
+CKeyChooser* CLexiconReadWindow::addMainWindowKeyChooser(QToolBar* bar) {
+    CKeyChooser* const chooser = CKeyChooser::createInstance(modules(), history(), key(), bar);
+    if (chooser == nullptr)
+        return nullptr;
+    bar->addWidget(chooser);
+    connect(chooser, &CKeyChooser::keyChanged, this, &CLexiconReadWindow::lookupSwordKey);
+    connect(this, &CDisplayWindow::sigKeyChanged, chooser, &CKeyChooser::updateKey);
+    return chooser;
+}
+
 void CLexiconReadWindow::initConnections() {
     Q_ASSERT(keyChooser());
-    connect(keyChooser(), SIGNAL(keyChanged(CSwordKey*)), this, SLOT(lookupSwordKey(CSwordKey*)));
-    connect(history(), SIGNAL(historyChanged(bool, bool)), this, SLOT(slotUpdateHistoryButtons(bool, bool)));
+    connect(keyChooser(), &CKeyChooser::keyChanged, this, &CLexiconReadWindow::lookupSwordKey);
+    connect(history(), &LMHistory::historyChanged, this, &CLexiconReadWindow::slotUpdateHistoryButtons);
 
-    bool ok = connect(m_actions.backInHistory->popupMenu(), SIGNAL(aboutToShow()), this,
-                      SLOT(slotFillBackHistory()));
-    Q_ASSERT(ok);
-    ok = connect(m_actions.backInHistory->popupMenu(), SIGNAL(triggered(QAction*)), history(),
-                 SLOT(move(QAction*)));
-    Q_ASSERT(ok);
-    ok = connect(m_actions.forwardInHistory->popupMenu(), SIGNAL(aboutToShow()), this,
-                 SLOT(slotFillForwardHistory()));
-    Q_ASSERT(ok);
-    ok = connect(m_actions.forwardInHistory->popupMenu(), SIGNAL(triggered(QAction*)), history(),
-                 SLOT(move(QAction*)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    QMenu* const back = m_actions.backInHistory->popupMenu();
+    connect(back, &QMenu::aboutToShow, this, &CLexiconReadWindow::slotFillBackHistory);
+    connect(back, &QMenu::triggered, history(), &LMHistory::move);
+    QMenu* const forward = m_actions.forwardInHistory->popupMenu();
+    connect(forward, &QMenu::aboutToShow, this, &CLexiconReadWindow::slotFillForwardHistory);
+    connect(forward, &QMenu::triggered, history(), &LMHistory::move);
 }
 
 void CLexiconReadWindow::addRawHtmlEntry(QMenu* saveMenu) {
     if (qApp->property("--debug").toBool()) {
         auto* raw = new QAction(QStringLiteral("Raw HTML"), this);
-        connect(raw, SIGNAL(triggered()), this, SLOT(saveRawHTML()));
+        connect(raw, &QAction::triggered, this, &CLexiconReadWindow::saveRawHTML);
         saveMenu->addAction(raw);
     }
 }

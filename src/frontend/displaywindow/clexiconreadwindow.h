@@ -3,11 +3,13 @@
 
 #include "frontend/displaywindow/creadwindow.h"
 
+class CKeyChooser;
 class CSwordLDKey;
 class LmActionCollection;
 class LmToolBarPopupAction;
 class QAction;
 class QMenu;
+class QToolBar;
 
 /// Shows one entry of one or more lexicons; the base of the Bible,
 /// commentary and book windows.
@@ -30,6 +32,10 @@ protected:
     void initView() override;
     void setupMainWindowToolBars() override;
     void setupPopupMenu() override;
+
+    /// A second key chooser on the window's works, key and history, made in
+    /// the bar, that renders what it chooses and follows the window's key.
+    CKeyChooser* addMainWindowKeyChooser(QToolBar* bar);
 
     /// The window's key as a lexicon key, null in the derived windows.
     CSwordLDKey* ldKey();

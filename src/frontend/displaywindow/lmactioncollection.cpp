@@ -52,6 +52,13 @@ QAction* LmActionCollection::addAction(const QString& name, const QObject* recei
     return addAction(name, action);
 }
 
+QAction* LmActionCollection::addTextAction(const QString& name, const QString& text,
+                                           const QKeySequence& shortcut) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    return addAction(name, action);
+}
+
 QAction* LmActionCollection::action(const QString& name) {
     if (LmActionItem* item = m_actionMap.value(name))
         return item->action;

@@ -23,6 +23,10 @@ public:
     /// member of receiver when both are given, and registers it.
     QAction* addAction(const QString& name, const QObject* receiver = nullptr,
                        const char* member = nullptr);
+    /// Makes an action with this text and default shortcut, owned by the
+    /// collection, and registers it.
+    QAction* addTextAction(const QString& name, const QString& text,
+                           const QKeySequence& shortcut = QKeySequence());
 
     /// The registered action; for an unknown name a warning and a fresh,
     /// unregistered action, never null.

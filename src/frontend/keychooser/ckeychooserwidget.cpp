@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStringListModel>
 
 CKeyChooserWidget::CKeyChooserWidget(int count, QWidget* parent)
     : QWidget(parent), m_list(countList(count)) {
@@ -79,9 +80,13 @@ void CKeyChooserWidget::reset(const QStringList* list, int index, bool doEmit) {
     m_oldKey = QString();
 
     m_comboBox->hide();
-    m_comboBox->clear();
-    if (list)
-        m_comboBox->addItems(*list);
+    // A list model takes thousands of entries at once, where items are made one by one.
+    auto* model = qobject_cast<QStringListModel*>(m_comboBox->model());
+    if (model == nullptr) {
+        model = new QStringListModel(m_comboBox);
+        m_comboBox->setModel(model);
+    }
+    model->setStringList(list ? *list : QStringList());
 
     const bool empty = !list || list->isEmpty();
     if (empty)
@@ -160,7 +165,9 @@ void CKeyChooserWidget::slotReturnPressed() {
     for (int i = 0; i < m_comboBox->count(); ++i) {
         if (m_comboBox->itemText(i) == text) {
             emit focusOut(i);
-            break;
+            return;
         }
     }
+    if (!text.isEmpty())
+        emit unlistedTextEntered(text);
 }

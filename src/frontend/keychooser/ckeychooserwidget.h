@@ -34,6 +34,8 @@ public:
 signals:
     void changed(int index);
     void focusOut(int index);
+    /// Return on a text that is no item of the list.
+    void unlistedTextEntered(const QString& text);
 
 public slots:
     void lock();

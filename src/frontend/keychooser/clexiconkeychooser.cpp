@@ -6,8 +6,13 @@
 #include "frontend/keychooser/ckeychooserwidget.h"
 #include "frontend/keychooser/lmhistory.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QStyle>
+
+#include <swmodule.h>
 
 #include <algorithm>
 
@@ -34,6 +39,7 @@ CLexiconKeyChooser::CLexiconKeyChooser(const QList<CSwordModuleInfo*>& modules,
 
     connect(m_widget, &CKeyChooserWidget::changed, this, &CLexiconKeyChooser::activated);
     connect(m_widget, &CKeyChooserWidget::focusOut, this, &CLexiconKeyChooser::activated);
+    connect(m_widget, &CKeyChooserWidget::unlistedTextEntered, this, &CLexiconKeyChooser::lookUp);
 
     setModules(modules, true);
     setKey(m_key);
@@ -57,7 +63,52 @@ void CLexiconKeyChooser::updateKey(CSwordKey* key) {
     m_key = dynamic_cast<CSwordLDKey*>(key);
     if (!m_key)
         return;
+    landOnEntry();
     m_widget->setItem(m_key->key());
+}
+
+void CLexiconKeyChooser::landOnEntry() {
+    CSwordModuleInfo* const work = m_key->module();
+    sword::SWModule* const library = work ? work->module() : nullptr;
+    if (library == nullptr)
+        return;
+    const QByteArray asked(m_key->rawKey());
+    m_key->key(asked.constData());
+    const QByteArray landed(library->getKeyText());
+    if (!landed.isEmpty() && landed != asked)
+        m_key->key(landed.constData());
+}
+
+void CLexiconKeyChooser::lookUp(const QString& text) {
+    if (!m_key)
+        return;
+    m_key->key(text);
+    setKey(m_key);
+}
+
+void CLexiconKeyChooser::fitListWidth(const QStringList& entries) {
+    QComboBox* const combo = m_widget->comboBox();
+    const QFontMetrics metrics(combo->view()->font());
+    // The widest entries are among the longest: measure those, a few hundred
+    // at most (thousands of numbers of one length are all about as wide).
+    int longest = 0;
+    for (const QString& entry : entries)
+        longest = qMax(longest, entry.size());
+    QStringList candidates;
+    for (const QString& entry : entries)
+        if (entry.size() + 4 >= longest)
+            candidates.append(entry);
+    const int step = qMax(1, candidates.size() / 300);
+    int widest = 0;
+    for (int i = 0; i < candidates.size(); i += step)
+        widest = qMax(widest, metrics.horizontalAdvance(candidates.at(i)));
+    const int frame = 2 * combo->view()->frameWidth() + 4 * metrics.averageCharWidth()
+                      + combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    combo->view()->setMinimumWidth(widest + frame);
+    // The box is sized by its longest entry's length, not by measuring every
+    // entry when it is first shown.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(qBound(4, longest, 24));
 }
 
 void CLexiconKeyChooser::activated(int index) {
@@ -122,6 +173,7 @@ void CLexiconKeyChooser::refreshContent() {
         entries = mergedEntries(lists);
     }
     // A key standing on a listed entry stays there; only its item is chosen.
+    fitListWidth(entries);
     const int current = m_key ? entries.indexOf(m_key->key()) : -1;
     if (current >= 0)
         m_widget->reset(entries, current, false);

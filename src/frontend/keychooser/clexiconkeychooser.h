@@ -37,6 +37,14 @@ protected slots:
     void setKey(QString& newKey) override;
 
 private:
+    /// A typed text goes where the library's lookup of it lands.
+    void lookUp(const QString& text);
+    /// The key takes the text of the entry the library shows for it ("25"
+    /// becomes "00025"), so box, title and history name that entry.
+    void landOnEntry();
+    /// The drop-down list as wide as its widest entry.
+    void fitListWidth(const QStringList& entries);
+
     CKeyChooserWidget* m_widget = nullptr;
     QList<CSwordLexiconModuleInfo*> m_modules;
     CSwordLDKey* m_key;

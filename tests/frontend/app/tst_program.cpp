@@ -1,8 +1,12 @@
+#include "frontend/lmbookshelfdockwidget.h"
 #include "lumora.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 
+#include <QDockWidget>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +21,12 @@ using testkit::Run;
 Run runProgram(const QString& program, const QStringList& args, const QString& home,
                const QStringList& extraEnv = {}) {
     return testkit::runProgram(program, args, QStringList{"HOME=" + home} + extraEnv);
+}
+
+/// Starts the program to its first painted main window, which then ends it.
+Run startOnce(const QString& program, const QStringList& args, const QString& home,
+              const QStringList& extraEnv = {}) {
+    return runProgram(program, args, home, QStringList{"LUMORA_REPORT_STARTED=1"} + extraEnv);
 }
 
 /// A copy of the program with the data folders, minus the given subpaths.
@@ -57,7 +67,7 @@ private slots:
         QVERIFY(testkit::initDirectories());
     }
 
-    void helpPrintsAndFirstStartMakesFolders_data() {
+    void helpAnswersWithoutDisplayOrLibrary_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("--help") << QStringList{"--help"};
         QTest::newRow("-h") << QStringList{"-h"};
@@ -65,13 +75,25 @@ private slots:
         QTest::newRow("/?") << QStringList{"/?"};
         QTest::newRow("with other options") << QStringList{"--ignore-session", "--help"};
     }
-    void helpPrintsAndFirstStartMakesFolders() {
+    void helpAnswersWithoutDisplayOrLibrary() {
         QFETCH(QStringList, args);
         QTemporaryDir home;
-        const Run r = runProgram(programPath(), args, home.path());
+        // No display at all: the toolkit would stop before reading the options.
+        const Run r = runProgram(programPath(), args, home.path(),
+                                 {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
         QCOMPARE(r.status, QProcess::NormalExit);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, helpLines.join('\n') + '\n');
+        // answered before the program starts: nothing of a first start is made
+        QVERIFY(!QFileInfo::exists(home.path() + "/.lumora"));
+    }
+
+    void firstStartMakesFolders() {
+        QTemporaryDir home;
+        const Run r = startOnce(programPath(), {}, home.path());
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("started\n"));
         for (const char* sub : {".lumora/sessions", ".lumora/cache", ".lumora/indices",
                                 ".lumora/display-templates", ".sword/mods.d"})
             QVERIFY2(QFileInfo(home.path() + '/' + sub).isDir(), sub);
@@ -95,8 +117,7 @@ private slots:
         for (const QString& locale : installed)
             QVERIFY(QDir().mkpath(root.path() + "/share/lumora/docs/handbook/" + locale));
         QTemporaryDir home;
-        const Run r = runProgram(program, {"--help"}, home.path(),
-                                 {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
+        const Run r = startOnce(program, {}, home.path(), {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
         if (starts) {
             QCOMPARE(r.status, QProcess::NormalExit);
             QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -141,7 +162,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        const Run r = runProgram(programPath(), {"--help"}, home.path());
+        const Run r = startOnce(programPath(), {}, home.path());
         QVERIFY2(r.err.contains("(Lumora 2.72) WARNING: " + warning + '\n'), qPrintable(r.err));
         if (starts) {
             QCOMPARE(r.status, QProcess::NormalExit);
@@ -160,7 +181,7 @@ private slots:
         const QString program = makePrefix(root, {"icons/lumora.svg"});
         QVERIFY(!program.isEmpty());
         QTemporaryDir home;
-        const Run r = runProgram(program, {"--help"}, home.path());
+        const Run r = startOnce(program, {}, home.path());
         QCOMPARE(r.status, QProcess::NormalExit);
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.contains(QRegularExpression(
@@ -172,10 +193,10 @@ private slots:
     void debugLinesOnlyWithDebug() {
         QTemporaryDir home;
         const QStringList env{"QT_DEBUG_PLUGINS=1"};
-        const Run quiet = runProgram(programPath(), {"--help"}, home.path(), env);
+        const Run quiet = startOnce(programPath(), {}, home.path(), env);
         QCOMPARE(quiet.exitCode, 0);
         QVERIFY2(!quiet.err.contains("(Lumora 2.72) Debug: "), qPrintable(quiet.err));
-        const Run loud = runProgram(programPath(), {"--debug", "--help"}, home.path(), env);
+        const Run loud = startOnce(programPath(), {"--debug"}, home.path(), env);
         QCOMPARE(loud.exitCode, 0);
         QVERIFY2(loud.err.contains("\n(Lumora 2.72) Debug: "), qPrintable(loud.err));
         // The main window logs its start while the works load.
@@ -198,12 +219,27 @@ private slots:
         QVERIFY2(!p.readAllStandardError().contains("_FATAL_"), "fatal message at start");
     }
 
-    void mainWindowClosesAndDeletesItself() {
+    void mainWindowFitsTheScreenThenClosesAndDeletesItself() {
         auto* window = new Lumora();
         window->setAttribute(Qt::WA_DeleteOnClose);
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora 2.72"));
         QVERIFY(!window->windowIcon().isNull());
         window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // Without a stored geometry it fits the screen, the docks readable.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(window->width() >= available.width() * 8 / 10 && window->width() <= available.width(),
+                 qPrintable(QString::number(window->width())));
+        QVERIFY2(window->height() >= available.height() * 8 / 10 && window->height() <= available.height(),
+                 qPrintable(QString::number(window->height())));
+        QVERIFY(available.contains(window->frameGeometry().center()));
+        auto* mag = window->findChild<QDockWidget*>(QStringLiteral("MagDock"));
+        auto* shelf = window->findChild<LmBookshelfDockWidget*>();
+        QVERIFY(mag && shelf);
+        QTRY_VERIFY2(mag->height() >= window->height() * 35 / 100, qPrintable(QString::number(mag->height())));
+        QVERIFY2(shelf->width() >= window->width() / 6, qPrintable(QString::number(shelf->width())));
+
         QPointer<Lumora> guard(window);
         QTimer::singleShot(0, window, &QWidget::close);
         QTRY_VERIFY(guard.isNull());

@@ -133,13 +133,13 @@ private slots:
         QCOMPARE(m_dock->objectName(), QStringLiteral("BookshelfDock"));
         QCOMPARE(m_dock->windowTitle(), QStringLiteral("Bookshelf"));
         QVERIFY(!widget()->groupingBookshelfAction()->isVisible());
-#ifdef QT_NO_DEBUG
         // A second tree model is refused.
         M other;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "LmBookshelfWidget: the tree model is set already; a second one is refused");
         widget()->setTreeModel(&other);
         QVERIFY(widget()->treeModel() != &other);
         QCOMPARE(widget()->postFilterModel()->sourceModel(), static_cast<QAbstractItemModel*>(widget()->treeModel()));
-#endif
     }
 
     void defaultGroupsByCategoryThenLanguage() {

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
 
@@ -216,25 +218,58 @@ private slots:
 
     // The Strong's numbers of the right-clicked word become the search text.
     void strongsSearch_data() {
-        QTest::addColumn<QString>("lemma");
+        QTest::addColumn<QString>("word"); // where the right click goes
+        QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("search");
-        QTest::newRow("two numbers") << "G25|G26" << "strong:G25 strong:G26 ";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("a word with a number") << "span[lemma*='G0025']" << true << "strong:G0025";
+        QTest::newRow("a verse number") << "a[name='John3_16']" << false << "";
     }
 
     void strongsSearch() {
-        QFETCH(QString, lemma);
+        QFETCH(QString, word);
+        QFETCH(bool, enabled);
         QFETCH(QString, search);
         CReadWindow* window = open({"engKJV2006eb", "engWEB2015eb"}, "John 3:16");
         QVERIFY(window);
-        display(window)->jsObject()->mouseDownRight(QString(), lemma);
+        LmHtmlReadDisplay* page = display(window);
+        QWidget* view = page->view();
+        const QWebElement target = page->mainFrame()->findFirstElement(word);
+        QVERIFY(!target.isNull());
+        page->mainFrame()->setScrollPosition(target.geometry().topLeft() - QPoint(0, 20));
+        const QPoint at = target.geometry().center() - page->mainFrame()->scrollPosition();
+        QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, at);
+        // the window's menu on that spot: its entry "Strong's Search"
+        QMenu* menu = window->popup();
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Strong's Search"))
+                entry = a;
+        QVERIFY(entry);
+        bool seenEnabled = !enabled;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&]() {
+            if (QApplication::activePopupWidget() != menu)
+                return;
+            seenEnabled = entry->isEnabled();
+            closer.stop();
+            if (seenEnabled)
+                entry->trigger();
+            menu->close();
+        });
+        closer.start();
         // The works have no index: the search with a text asks first.
         testkit::ModalAnswer noIndexing([](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w))
                 box->button(QMessageBox::No)->click();
         }, 2000);
-        QVERIFY(QMetaObject::invokeMethod(window, "openSearchStrongsDialog"));
-        QCOMPARE(noIndexing.answered(), !search.isEmpty());
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &context);
+        QCOMPARE(seenEnabled, enabled);
+        if (!enabled)
+            return;
+        QVERIFY(noIndexing.answered());
         QComboBox* edit = nullptr;
         QTRY_VERIFY([&] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -242,7 +277,7 @@ private slots:
                     return true;
             return false;
         }());
-        QCOMPARE(edit->currentText(), search);
+        QVERIFY2(edit->currentText().contains(search), qPrintable(edit->currentText()));
         edit->window()->close();
     }
 
@@ -329,11 +364,20 @@ private slots:
         const QString path = testkit::buildDir() + QStringLiteral("/artefacts/readwindow.png");
         QDir().mkpath(QFileInfo(path).absolutePath());
         QVERIFY(shot.save(path));
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 7)
-            for (int x = 0; x < shot.width(); x += 7)
-                colours.insert(shot.pixel(x, y));
-        QVERIFY(colours.size() > 20);
+        // the text of the window and of the panel is on the picture, where they are
+        const auto showsText = [&shot](QWidget* widget) {
+            const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+            int dark = 0, light = 0;
+            for (int y = area.top(); y < area.bottom(); y += 2)
+                for (int x = area.left(); x < area.right(); x += 2) {
+                    const int grey = qGray(shot.pixel(x, y));
+                    dark += grey < 90;
+                    light += grey > 200;
+                }
+            return dark > 300 && light > 2 * dark;
+        };
+        QVERIFY2(showsText(display(bible)->view()), "the Bible window shows no text");
+        QVERIFY2(showsText(panel->view()), "the information panel shows no text");
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -10,7 +11,11 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -45,6 +50,16 @@ namespace {
 QString pageText(CDisplayWindow* w) {
     auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
     return page ? page->mainFrame()->toPlainText() : QString();
+}
+
+/// The text of the entry the page marks as the current one.
+QString markedEntry(CDisplayWindow* w) {
+    auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
+    if (!page)
+        return QString();
+    return page->mainFrame()
+        ->evaluateJavaScript("var e = document.querySelector('.currententry'); e ? e.innerText : ''")
+        .toString();
 }
 
 /// Answers the next file dialog with this file name.
@@ -224,20 +239,71 @@ private slots:
         QTRY_COMPARE(w->key()->key(), QStringLiteral("John 3:17"));
     }
 
-    void movesAndHistory() {
+    void steps_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("press"); // an action, a shortcut or a scroller of the chooser
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<QString>("text");
+        const QString kjv = "engKJV2006eb";
+        QTest::newRow("next chapter") << kjv << "John 3:16" << "action nextChapter" << "John 4:1"
+                                      << "When therefore the Lord knew";
+        QTest::newRow("into the next book") << kjv << "John 21:25" << "shortcut Ctrl+X" << "Acts 1:1"
+                                            << "The former treatise have I made";
+        QTest::newRow("into the New Testament") << kjv << "Malachi 4:6" << "scroller chapterScroller"
+                                                << "Matthew 1:1" << "The book of the generation";
+        QTest::newRow("into the deuterocanon") << "engWEB2015eb" << "Malachi 4:6" << "action nextChapter"
+                                               << "Tobit 1:1" << "The book of the words of Tobit";
+        QTest::newRow("from a book introduction") << kjv << "Matthew 0:0" << "action nextChapter"
+                                                  << "Matthew 1:1" << "The book of the generation";
+        QTest::newRow("from a chapter introduction") << kjv << "Genesis 1:0" << "scroller chapterScroller"
+                                                     << "Genesis 2:1" << "Thus the heavens and the earth";
+        QTest::newRow("previous chapter, back a book") << kjv << "Acts 1:5" << "shortcut Ctrl+Shift+X"
+                                                       << "John 21:1" << "After these things Jesus shewed";
+        QTest::newRow("next verse") << kjv << "John 3:16" << "shortcut Ctrl+V" << "John 3:17"
+                                    << "For God sent not his Son";
+        QTest::newRow("previous book") << kjv << "John 3:16" << "action previousBook" << "Luke 1:1"
+                                       << "Forasmuch as many have taken in hand";
+        QTest::newRow("nothing before the first verse") << kjv << "Genesis 1:1" << "action previousVerse"
+                                                        << "Genesis 1:1" << "In the beginning God created";
+    }
+    void steps() {
+        QFETCH(QString, work);
+        QFETCH(QString, start);
+        QFETCH(QString, press);
+        QFETCH(QString, landing);
+        QFETCH(QString, text);
+        auto* w = qobject_cast<CBibleReadWindow*>(activate(open({work}, start)));
+        QVERIFY(w);
+        QTRY_VERIFY(!pageText(w).isEmpty());
+        const QString how = press.section(' ', 0, 0);
+        const QString what = press.section(' ', 1);
+        if (how == "action") {
+            trigger(w, qPrintable(what));
+        } else if (how == "shortcut") {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+            QTest::keySequence(w, QKeySequence(what));
+        } else {
+            auto* scroller = w->mainToolBar()->findChild<QWidget*>(what);
+            QVERIFY(scroller);
+            QTest::mouseClick(scroller->findChild<QToolButton*>("scrollerDown"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(w->key()->key(), landing);
+        QTRY_VERIFY2(markedEntry(w).contains(text), qPrintable(markedEntry(w)));
+        QVERIFY(w->windowTitle().startsWith(landing + " ("));
+    }
+
+    void quickChapterStepsCountFromTheWindowsKey() {
         auto* w = qobject_cast<CBibleReadWindow*>(activate(open({"engKJV2006eb"}, "John 3:16")));
         QVERIFY(w);
-        w->nextChapter();
-        QTRY_VERIFY(pageText(w).contains("When therefore the Lord knew"));
-        QVERIFY(w->key()->key().startsWith("John 4:"));
-        w->previousBook();
-        QVERIFY(w->key()->key().startsWith("Luke"));
-        // at the first verse of the Bible a step back changes nothing
-        w->lookupKey("Genesis 1:1");
-        QTRY_COMPARE(w->key()->key(), QStringLiteral("Genesis 1:1"));
-        w->previousVerse();
-        QCOMPARE(w->key()->key(), QStringLiteral("Genesis 1:1"));
+        for (int i = 0; i < 20; ++i) // without waiting for a page
+            trigger(w, "nextChapter");
+        QCOMPARE(w->key()->key(), QStringLiteral("Acts 2:1"));
+        QTRY_VERIFY(markedEntry(w).contains("And when the day of Pentecost was fully come"));
+    }
 
+    void movesAndHistory() {
         auto* lex = qobject_cast<CLexiconReadWindow*>(activate(open({"StrongsGreek"}, "00025")));
         QVERIFY(lex);
         trigger(lex, "nextEntry");
@@ -449,6 +515,41 @@ private slots:
             QMenu* saveMenu = submenu(menu, "Save...");
             QVERIFY(saveMenu);
             QCOMPARE(texts(saveMenu), debug ? save + QStringList{"Raw HTML"} : save);
+
+            // a right click on a reference of the page enables what needs one
+            auto* page = dynamic_cast<QWebPage*>(w->displayWidget());
+            QVERIFY(page);
+            QWidget* view = page->view();
+            QWebElement link;
+            QTRY_VERIFY([&]() { // a link in sight
+                const QRect seen(page->mainFrame()->scrollPosition(), view->size());
+                for (const QWebElement& a : page->mainFrame()->findAllElements("a[href]"))
+                    if (seen.contains(a.geometry().center())) {
+                        link = a;
+                        return true;
+                    }
+                return false;
+            }());
+            const QPoint at = link.geometry().center() - page->mainFrame()->scrollPosition();
+            QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, at);
+            QStringList enabledThen;
+            QTimer closer;
+            closer.setInterval(10);
+            connect(&closer, &QTimer::timeout, [&]() {
+                if (QApplication::activePopupWidget() != menu)
+                    return;
+                for (QAction* a : copyMenu->actions())
+                    if (a->isEnabled())
+                        enabledThen << a->text();
+                menu->close();
+                closer.stop();
+            });
+            closer.start();
+            QContextMenuEvent context(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+            QApplication::sendEvent(view, &context);
+            for (const QString& entry : needAnchor)
+                QVERIFY2(enabledThen.contains(entry), qPrintable(entry + " after a right click: " + enabledThen.join(",") + " on " + link.toOuterXml()));
             w->parentWidget()->close();
         }
     }
@@ -479,6 +580,80 @@ private slots:
         live->setKey(live->key());
         QTRY_VERIFY(pageText(second).contains("02889"));
         QCOMPARE(first->key()->key(), QStringLiteral("00025"));
+    }
+
+    void lexiconWindowsNameTheEntryTheyShow_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("overDBus");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("from the dock") << "StrongsGreek" << QString() << false << "00001" << "Alpha";
+        QTest::newRow("over D-Bus, unpadded") << "StrongsGreek" << "25" << true << "00025" << "to love";
+        QTest::newRow("a link, padded") << "StrongsGreek" << "00025" << false << "00025" << "to love";
+        QTest::newRow("topics, lower case") << "Nave" << "aaron" << true << "AARON" << "Lineage of";
+    }
+    void lexiconWindowsNameTheEntryTheyShow() {
+        QFETCH(QString, work);
+        QFETCH(QString, asked);
+        QFETCH(bool, overDBus);
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        if (overDBus)
+            m_main->openWindow(work, asked);
+        else
+            m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName(work), asked);
+        QTRY_VERIFY(m_mdi->currentSubWindow());
+        auto* w = qobject_cast<CLexiconReadWindow*>(m_mdi->currentSubWindow()->widget());
+        QVERIFY(w);
+        QTRY_VERIFY2(pageText(w).contains(text), qPrintable(pageText(w).left(200)));
+        QCOMPARE(w->key()->key(), entry);
+        QCOMPARE(w->windowTitle(), entry + " (" + work + ")");
+        QVERIFY2(m_main->getCurrentReference().contains(entry), qPrintable(m_main->getCurrentReference()));
+        // the window's box and the one in the main window's navigation toolbar
+        QList<CKCComboBox*> boxes = w->mainToolBar()->findChildren<CKCComboBox*>();
+        boxes << m_main->navToolBar()->findChildren<CKCComboBox*>();
+        QCOMPARE(boxes.size(), 2);
+        for (CKCComboBox* box : boxes)
+            QCOMPARE(box->currentText(), entry);
+        // the history names the entry that was shown
+        trigger(w, "nextEntry");
+        QTRY_VERIFY(w->key()->key() != entry);
+        QCOMPARE(w->history()->getBackList().first()->text(), entry);
+    }
+
+    void typedLexiconKeysGoWhereTheLibraryLands() {
+        auto* w = qobject_cast<CLexiconReadWindow*>(activate(open({"StrongsGreek"}, "00025")));
+        QVERIFY(w);
+        auto* box = w->mainToolBar()->findChild<CKCComboBox*>();
+        QVERIFY(box);
+        for (const auto& typed : {std::make_pair("26", "00026"), std::make_pair("00027", "00027"),
+                                  std::make_pair("G25", "")}) {
+            box->lineEdit()->setText(QLatin1String(typed.first));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            // "G25" is no entry: wherever the library lands, box, title and page agree
+            if (*typed.second)
+                QTRY_COMPARE(w->key()->key(), QLatin1String(typed.second));
+            QTRY_COMPARE(box->currentText(), w->key()->key());
+            QVERIFY(w->windowTitle().startsWith(w->key()->key() + " "));
+            QTRY_VERIFY(pageText(w).contains(w->key()->key()));
+        }
+    }
+
+    void lexiconListsAreWideEnoughForTheirEntries() {
+        auto* w = qobject_cast<CLexiconReadWindow*>(activate(open({"Nave"}, "AARON")));
+        QVERIFY(w);
+        auto* box = w->mainToolBar()->findChild<CKCComboBox*>();
+        QVERIFY(box && box->count() > 1000);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = qMax(widest, metrics.horizontalAdvance(box->itemText(i)));
+        QVERIFY2(list->viewport()->width() >= widest, qPrintable(QString::number(list->viewport()->width())));
+        box->hidePopup();
     }
 
     void screenshots_data() {

@@ -1,7 +1,7 @@
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "frontend/cmdiarea.h"
-#include "frontend/displaywindow/creadwindow.h"
+#include "frontend/displaywindow/cdisplaywindow.h"
 #include "frontend/displaywindow/lmmodulechooserbar.h"
 #include "frontend/displaywindow/lmmodulechooserbutton.h"
 #include "frontend/displaywindow/lmtextwindowheader.h"
@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,29 +34,14 @@ CSwordModuleInfo* work(const QString& name) {
     return CPointers::backend()->findModuleByName(name);
 }
 
-/// A read window with a work chooser bar and a header, as read windows have.
-class ChooserWindow : public CReadWindow {
-public:
-    ChooserWindow(const QList<CSwordModuleInfo*>& modules, CMDIArea* area)
-        : CReadWindow(modules, area) {}
+/// A read window of the main window, as the user opens it, with the work
+/// chooser bar and the header it made itself.
+struct ChooserWindow {
+    CDisplayWindow* window = nullptr;
     LmModuleChooserBar* bar = nullptr;
     LmTextWindowHeader* header = nullptr;
-
-protected:
-    void initView() override {
-        CReadWindow::initView();
-        bar = new LmModuleChooserBar(this);
-        addToolBar(bar);
-        setModuleChooserBar(bar);
-        bar->setModules(getModuleList(), modules().first()->type(), this);
-        if (modules().first()->type() != CSwordModuleInfo::GenericBook) {
-            auto* headerBar = new QToolBar(this);
-            addToolBar(headerBar);
-            setHeaderBar(headerBar);
-            header = new LmTextWindowHeader(modules().first()->type(), getModuleList(), this);
-            headerBar->addWidget(header);
-        }
-    }
+    QStringList getModuleList() const { return window->getModuleList(); }
+    QString windowTitle() const { return window->windowTitle(); }
 };
 
 /// Every work entry in the submenus of a menu (works sit in language menus).
@@ -121,6 +107,7 @@ private:
 
     std::unique_ptr<Lumora> m_main;
     CMDIArea* m_area = nullptr;
+    std::vector<std::unique_ptr<ChooserWindow>> m_opened;
 };
 
 void TestWorkChoosers::initTestCase() {
@@ -143,6 +130,7 @@ void TestWorkChoosers::cleanupTestCase() {
 void TestWorkChoosers::cleanup() {
     m_area->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_opened.clear();
     CLMConfig::set(CLMConfig::bookshelfShowHidden, false);
     if (CSwordModuleInfo* gbf = work(QStringLiteral("LmTestGBF")))
         gbf->setHidden(false);
@@ -152,12 +140,15 @@ ChooserWindow* TestWorkChoosers::open(const QStringList& names) {
     QList<CSwordModuleInfo*> works;
     for (const QString& name : names)
         works << work(name);
-    auto* w = new ChooserWindow(works, m_area);
-    w->init();
-    m_area->addSubWindow(w);
-    w->show();
-    w->lookupKey(QString());
-    return w;
+    auto opened = std::make_unique<ChooserWindow>();
+    opened->window = m_main->createReadDisplayWindow(works, QString());
+    if (opened->window == nullptr)
+        return nullptr;
+    opened->bar = opened->window->moduleChooserBar();
+    if (QToolBar* headerBar = opened->window->headerBar())
+        opened->header = headerBar->findChild<LmTextWindowHeader*>();
+    m_opened.push_back(std::move(opened));
+    return m_opened.back().get();
 }
 
 void TestWorkChoosers::twoBiblesGiveThreeButtons() {
@@ -278,7 +269,7 @@ void TestWorkChoosers::generalBookHasOneButton() {
 void TestWorkChoosers::setModulesRebuildsTheButtons() {
     ChooserWindow* w = open({kjv, web});
     for (int i = 0; i < 3; ++i)
-        w->bar->setModules({web}, CSwordModuleInfo::Bible, w);
+        w->bar->setModules({web}, CSwordModuleInfo::Bible, w->window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(w->bar->buttons().size(), 2);
     QCOMPARE(w->bar->buttons().at(0)->toolTip(), QStringLiteral("Select a work [engWEB2015eb]"));

@@ -370,6 +370,10 @@ void TestCKeyReferenceWidget::choosingFromTheMenus() {
     QVERIFY2(found, qPrintable(entry));
     QCOMPARE(m_log, log);
     QCOMPARE(line(), log.last().mid(8));
+    // the strip goes with the choice, without the mouse leaving the line
+    QWidget* strip = m_window->findChild<QWidget*>(QStringLiteral("dropDownStrip"));
+    QVERIFY(strip);
+    QVERIFY(!strip->isVisible());
 }
 
 void TestCKeyReferenceWidget::quickReleaseNeverChooses() {

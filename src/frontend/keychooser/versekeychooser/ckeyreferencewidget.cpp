@@ -7,11 +7,13 @@
 #include "frontend/keychooser/versekeychooser/lmchapterdropdownchooserbutton.h"
 #include "frontend/keychooser/versekeychooser/lmlineedit.h"
 #include "frontend/keychooser/versekeychooser/lmversedropdownchooserbutton.h"
+#include "frontend/keychooser/versekeychooser/lmversestep.h"
 #include "util/directory.h"
 #include "util/lmsignal.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 
@@ -74,6 +76,21 @@ CKeyReferenceWidget::CKeyReferenceWidget(CSwordBibleModuleInfo* module, CSwordVe
     m_dropDownHoverTimer->setInterval(500);
     m_dropDownHoverTimer->setSingleShot(true);
     connect(m_dropDownHoverTimer, &QTimer::timeout, m_dropDownButtons, &QWidget::hide);
+    for (LmDropdownChooserButton* button :
+         {static_cast<LmDropdownChooserButton*>(m_bookDropdownButton),
+          static_cast<LmDropdownChooserButton*>(m_chapterDropdownButton),
+          static_cast<LmDropdownChooserButton*>(m_verseDropdownButton)}) {
+        // A choice is made: the strip goes at once. A menu closed without
+        // one leaves the strip to the mouse, which may have left meanwhile.
+        connect(button->menu(), &QMenu::triggered, this, [this]() {
+            m_dropDownHoverTimer->stop();
+            m_dropDownButtons->hide();
+        });
+        connect(button->menu(), &QMenu::aboutToHide, this, [this]() {
+            if (m_dropDownButtons->isVisible() && !underMouse() && !m_dropDownButtons->underMouse())
+                m_dropDownHoverTimer->start();
+        });
+    }
 
     const QString scrollButtonToolTip =
         tr("Scroll through the entries of the list. Press the button and move the mouse to "
@@ -167,10 +184,7 @@ void CKeyReferenceWidget::step(Step what, int n) {
     const CSwordVerseKey::JumpType type = what == BookStep      ? CSwordVerseKey::UseBook
                                           : what == ChapterStep ? CSwordVerseKey::UseChapter
                                                                 : CSwordVerseKey::UseVerse;
-    if (n > 0)
-        m_key->next(type);
-    else
-        m_key->previous(type);
+    LmVerseStep::move(m_key, n > 0, type);
     if (!m_antiMouseWheelBlock)
         emit changed(m_key);
 }
