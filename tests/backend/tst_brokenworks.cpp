@@ -178,8 +178,12 @@ void TestBrokenWorks::initTestCase() {
     QVERIFY2(!brokenLibrary().isEmpty() && QDir(brokenLibrary() + "/mods.d").exists(),
              "LUMORA_BROKEN_FIXTURES names no library");
     QVERIFY2(!testRoot().isEmpty() && QDir(testRoot()).exists(), "not run through run-isolated.sh");
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer maps terabytes of shadow memory: the limit holds in
+    // the plain build only.
     const rlimit limit{addressLimit, addressLimit};
     QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
 
     testkit::useLibraries({brokenLibrary(), testkit::fixtureLibrary()});
     // Files of the user's that nothing may remove.
@@ -708,7 +712,9 @@ void TestBrokenWorks::cleanupTestCase() {
     QVERIFY2(inLibrary.isEmpty(), qPrintable(inLibrary.join('\n')));
     const qint64 peak = vmPeakKb();
     QVERIFY(peak > 0);
+#ifndef __SANITIZE_ADDRESS__
     QVERIFY2(peak < qint64(addressLimit / 1024), qPrintable(QString::number(peak)));
+#endif
     qInfo("VmPeak %lld kB", peak);
 }
 
