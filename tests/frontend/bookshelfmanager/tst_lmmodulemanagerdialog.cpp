@@ -126,6 +126,21 @@ class TestLmModuleManagerDialog : public QObject {
         QTRY_VERIFY(dialog.isNull());
     }
 
+    /// Answers the new source dialog with a local source and saves it.
+    static std::function<void(QWidget*)> saveLocalSource(const QString& caption, const QString& folder) {
+        return [caption, folder](QWidget* w) {
+            auto* const dialog = qobject_cast<CSwordSetupInstallSourcesDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("sourceCaptionEdit"))->setText(caption);
+            dialog->findChild<QComboBox*>(QStringLiteral("sourceTypeCombo"))->setCurrentIndex(1);
+            dialog->findChild<QLineEdit*>(QStringLiteral("sourcePathEdit"))->setText(folder);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        };
+    }
+
     static void tick(QTreeWidgetItem* item, bool on) { item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
 
     /// The work rows of the bookshelf view of the remove page.
@@ -228,17 +243,7 @@ private slots:
     void addingALocalSourceKeepsTheClickedTabAlive() {
         LmSourceArea* const crosswire = tab(QStringLiteral("CrossWire"));
         QVERIFY(crosswire);
-        testkit::ModalAnswer answer([this](QWidget* w) {
-            auto* const dialog = qobject_cast<CSwordSetupInstallSourcesDialog*>(w);
-            if (!dialog)
-            { w->close(); return; }
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourceCaptionEdit"))->setText(QStringLiteral("Fixtures"));
-            dialog->findChild<QComboBox*>(QStringLiteral("sourceTypeCombo"))->setCurrentIndex(1);
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourcePathEdit"))->setText(m_source);
-            for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
-                if (dialog->findChild<QDialogButtonBox*>()->standardButton(b) == QDialogButtonBox::Save)
-                    b->click();
-        });
+        testkit::ModalAnswer answer(saveLocalSource(QStringLiteral("Fixtures"), m_source));
         QTest::mouseClick(crosswire->addButton(), Qt::LeftButton);
         QTRY_VERIFY(answer.answered());
         QTRY_COMPARE(tabCaptions(), QStringList() << QStringLiteral("CrossWire") << QStringLiteral("Fixtures"));
@@ -308,15 +313,7 @@ private slots:
         QVERIFY(installButton()->isEnabled());
 
         // A source added from the dialog rebuilds every tab.
-        testkit::ModalAnswer add([this](QWidget* w) {
-            auto* const dialog = qobject_cast<CSwordSetupInstallSourcesDialog*>(w);
-            if (!dialog)
-            { w->close(); return; }
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourceCaptionEdit"))->setText(QStringLiteral("Third"));
-            dialog->findChild<QComboBox*>(QStringLiteral("sourceTypeCombo"))->setCurrentIndex(1);
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourcePathEdit"))->setText(m_source);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
-        });
+        testkit::ModalAnswer add(saveLocalSource(QStringLiteral("Third"), m_source));
         QTest::mouseClick(tab(QStringLiteral("Fixtures"))->addButton(), Qt::LeftButton);
         QTRY_VERIFY(add.answered());
         QTRY_COMPARE(tabCaptions(), QStringList() << QStringLiteral("CrossWire") << QStringLiteral("Fixtures")
