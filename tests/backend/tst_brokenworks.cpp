@@ -38,6 +38,7 @@
 #include "util/cpointers.h"
 #include "util/directory.h"
 #include "util/tool.h"
+#include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "tst_brokenworks_scan.h"
 
@@ -472,10 +473,8 @@ void TestBrokenWorks::entryTextIsKept() {
     QFETCH(QString, work);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    CSwordModuleInfo* w = m_backend->findModuleByName(work);
-    QVERIFY(w);
-    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
-    QVERIFY(k->key(key));
+    const std::unique_ptr<CSwordKey> k = testkit::entryKey(m_backend, work, key);
+    QVERIFY2(k, qPrintable(work + QStringLiteral(": ") + key));
     const auto shown = [](QString html) {
         html.remove(QRegularExpression("<[^>]*>"));
         html.replace("&#160;", QString(QChar(0xa0))).replace("&nbsp;", QString(QChar(0xa0)));
@@ -485,6 +484,7 @@ void TestBrokenWorks::entryTextIsKept() {
     QVERIFY2(shown(html).trimmed() == text, qPrintable(html + " | " + k->rawText()));
     QVERIFY2(k->strippedText().contains(text.left(3)), qPrintable(k->strippedText()));
     // References in the page are links into the standard Bible.
+    CSwordModuleInfo* const w = k->module();
     const QString page = w->getDisplay()->text({w}, key, m_displayOptions, m_filterOptions);
     const QString body = page.mid(page.indexOf("<body"));
     QVERIFY2(shown(body).contains(text.right(8)), qPrintable(body));
@@ -507,11 +507,8 @@ void TestBrokenWorks::soundTextReads() {
     QFETCH(QString, work);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    CSwordModuleInfo* w = m_backend->findModuleByName(work);
-    QVERIFY(w);
-    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
-    QVERIFY(k);
-    QVERIFY(k->key(key));
+    const std::unique_ptr<CSwordKey> k = testkit::entryKey(m_backend, work, key);
+    QVERIFY2(k, qPrintable(work + QStringLiteral(": ") + key));
     const QString stripped = k->strippedText();
     QVERIFY2(stripped.contains(text), qPrintable(stripped));
     QVERIFY2(!stripped.contains(QChar(0xFFFD)), qPrintable(stripped));
