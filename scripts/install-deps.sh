@@ -11,7 +11,7 @@ libqt5svg5 qt5-image-formats-plugins
 libsword-dev libclucene-dev libcurl4-gnutls-dev libboost-dev libicu-dev
 libsword-utils diatheke
 xvfb xauth dbus dbus-x11 qdbus-qt5 fonts-dejavu-core poppler-utils
-python3-pyftpdlib
+python3-pyftpdlib desktop-file-utils appstream
 sword-text-kjv sword-text-web sword-comm-mhcc
 sword-dict-strongs-greek sword-dict-strongs-hebrew sword-dict-naves
 "

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws Lumora's icons and start-up pictures.
 
-Writes share/lumora/icons/*.svg and share/lumora/pics/* (SVG and PNG).
+Writes share/lumora/icons/*.svg, share/lumora/pics/* (SVG and PNG) and the
+program icon of the desktop's icon theme, share/desktop/icons/hicolor/*.
 Every icon is drawn on a 24x24 grid with 2-unit strokes, so it stays
 readable from 16 to 32 pixels. The PNG pictures are rasterised here with
 a small software renderer, so the script needs nothing but Python 3.
@@ -17,6 +18,8 @@ import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 ICON_DIR = os.path.join(ROOT, "share", "lumora", "icons")
+# Sizes of the program icon in the desktop's icon theme, beside its SVG.
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 PICS_DIR = os.path.join(ROOT, "share", "lumora", "pics")
 
 INK = "#2b3645"      # outlines
@@ -573,10 +576,12 @@ def icon_svg(name):
 # ---- pictures: a tiny rasteriser for the start-up logo ----------------------
 
 class Canvas:
-    """RGB canvas with anti-aliased shapes given by inside-tests."""
+    """RGB canvas with anti-aliased shapes given by inside-tests; a
+    background of four values (alpha last) makes it an RGBA canvas."""
 
     def __init__(self, w, h, bg):
         self.w, self.h = w, h
+        self.alpha = len(bg) == 4
         self.px = [list(bg) for _ in range(w * h)]
 
     def shape(self, inside, color, box, alpha=1.0, samples=3):
@@ -595,8 +600,16 @@ class Canvas:
                 if hit:
                     a = alpha * hit / total
                     c = self.px[y * self.w + x]
-                    for k in range(3):
-                        c[k] = c[k] * (1 - a) + color[k] * a
+                    if self.alpha:
+                        # "over" with straight (not premultiplied) colour
+                        below = c[3] / 255 * (1 - a)
+                        out = a + below
+                        for k in range(3):
+                            c[k] = (c[k] * below + color[k] * a) / out
+                        c[3] = out * 255
+                    else:
+                        for k in range(3):
+                            c[k] = c[k] * (1 - a) + color[k] * a
 
     def png(self):
         raw = bytearray()
@@ -609,7 +622,8 @@ class Canvas:
             body = tag + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
 
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)) +
+        kind = 6 if self.alpha else 2
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, kind, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
@@ -732,6 +746,45 @@ def startup_logo(christmas=False):
     return cv.png()
 
 
+def cubic(p0, p1, p2, p3, n=10):
+    return [tuple((1 - t) ** 3 * a + 3 * (1 - t) ** 2 * t * b + 3 * (1 - t) * t * t * c + t ** 3 * d
+                  for a, b, c, d in zip(p0, p1, p2, p3))
+            for t in (i / n for i in range(1, n + 1))]
+
+
+def program_icon(size):
+    """The program icon of the desktop (the "lumora" icon) as a PNG."""
+    k = size / 24
+    cv = Canvas(size, size, (255, 255, 255, 0))
+    samples = 4 if size <= 32 else 3
+
+    def sc(pts):
+        return [(x * k, y * k) for x, y in pts]
+
+    def stroke_line(pts, width, color):
+        pts = sc(pts)
+        cv.shape(polyline_inside(pts, width * k), hex_rgb(color), bbox(pts, width * k), samples=samples)
+
+    cv.shape(lambda x, y: (x / k - 12) ** 2 + (y / k - 9) ** 2 <= 3.4 ** 2, hex_rgb(AMBER),
+             (8 * k, 5 * k, 16 * k, 13 * k), samples=samples)
+    for a in (-60, -30, 0, 30, 60):
+        r = math.radians(a - 90)
+        stroke_line([(12 + 5.2 * math.cos(r), 9 + 5.2 * math.sin(r)),
+                     (12 + 7.5 * math.cos(r), 9 + 7.5 * math.sin(r))], 1.6, AMBER)
+    # the open book, the same outline as the SVG's path
+    book = [(12, 14)]
+    book += cubic(book[-1], (9.5, 12.5), (6, 12), (2.5, 12.5))
+    book.append((2.5, 20.5))
+    book += cubic(book[-1], (6, 20), (9.5, 20.5), (12, 22))
+    book += cubic(book[-1], (14.5, 20.5), (18, 20), (21.5, 20.5))
+    book.append((21.5, 12.5))
+    book += cubic(book[-1], (18, 12), (14.5, 12.5), (12, 14))
+    cv.shape(polygon_inside(sc(book)), hex_rgb(PAPER), bbox(sc(book), k), samples=samples)
+    stroke_line(book, 2, BLUE)
+    stroke_line([(12, 14), (12, 22)], 2, BLUE)
+    return cv.png()
+
+
 def logo_svg():
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 24 24">\n'
@@ -751,7 +804,17 @@ def main():
             f.write(startup_logo(False))
         with open(os.path.join(PICS_DIR, "startuplogo_christmas.png"), "wb") as f:
             f.write(startup_logo(True))
-    print(f"{len(ICONS)} icons written to {ICON_DIR}")
+    theme = os.path.join(ROOT, "share", "desktop", "icons", "hicolor")
+    os.makedirs(os.path.join(theme, "scalable", "apps"), exist_ok=True)
+    with open(os.path.join(theme, "scalable", "apps", "lumora.svg"), "w", encoding="utf-8") as f:
+        f.write(icon_svg("lumora"))
+    if "--no-png" not in sys.argv:
+        for size in DESKTOP_ICON_SIZES:
+            folder = os.path.join(theme, f"{size}x{size}", "apps")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "lumora.png"), "wb") as f:
+                f.write(program_icon(size))
+    print(f"{len(ICONS)} icons written to {ICON_DIR}, the program icon to {theme}")
 
 
 if __name__ == "__main__":

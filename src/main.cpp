@@ -9,6 +9,7 @@
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
 #include "util/migration.h"
+#include "util/translations.h"
 
 #include <QDBusConnection>
 #include <QLocale>
@@ -95,13 +96,10 @@ int main(int argc, char* argv[]) {
     if (!util::directory::initDirectoryCache())
         qFatal("Error initializing directory cache!");
 
-    const QString localeName = QLocale::system().name();
     QTranslator qtTranslator;
-    qtTranslator.load(QStringLiteral("qt_") + localeName);
-    app.installTranslator(&qtTranslator);
     QTranslator lumoraTranslator;
-    lumoraTranslator.load(QStringLiteral("lumora_ui_") + localeName,
-                          util::directory::getLocaleDir().canonicalPath());
+    util::translations::load(qtTranslator, lumoraTranslator, QLocale::system().name());
+    app.installTranslator(&qtTranslator);
     app.installTranslator(&lumoraTranslator);
 
     app.setProperty("--debug", showDebugMessages);

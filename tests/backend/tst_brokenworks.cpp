@@ -38,6 +38,7 @@
 #include "util/cpointers.h"
 #include "util/directory.h"
 #include "util/tool.h"
+#include "testkit/backend.h"
 #include "testkit/testkit.h"
 #include "tst_brokenworks_scan.h"
 
@@ -178,8 +179,12 @@ void TestBrokenWorks::initTestCase() {
     QVERIFY2(!brokenLibrary().isEmpty() && QDir(brokenLibrary() + "/mods.d").exists(),
              "LUMORA_BROKEN_FIXTURES names no library");
     QVERIFY2(!testRoot().isEmpty() && QDir(testRoot()).exists(), "not run through run-isolated.sh");
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer maps terabytes of shadow memory: the limit holds in
+    // the plain build only.
     const rlimit limit{addressLimit, addressLimit};
     QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
 
     testkit::useLibraries({brokenLibrary(), testkit::fixtureLibrary()});
     // Files of the user's that nothing may remove.
@@ -468,10 +473,8 @@ void TestBrokenWorks::entryTextIsKept() {
     QFETCH(QString, work);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    CSwordModuleInfo* w = m_backend->findModuleByName(work);
-    QVERIFY(w);
-    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
-    QVERIFY(k->key(key));
+    const std::unique_ptr<CSwordKey> k = testkit::entryKey(m_backend, work, key);
+    QVERIFY2(k, qPrintable(work + QStringLiteral(": ") + key));
     const auto shown = [](QString html) {
         html.remove(QRegularExpression("<[^>]*>"));
         html.replace("&#160;", QString(QChar(0xa0))).replace("&nbsp;", QString(QChar(0xa0)));
@@ -481,6 +484,7 @@ void TestBrokenWorks::entryTextIsKept() {
     QVERIFY2(shown(html).trimmed() == text, qPrintable(html + " | " + k->rawText()));
     QVERIFY2(k->strippedText().contains(text.left(3)), qPrintable(k->strippedText()));
     // References in the page are links into the standard Bible.
+    CSwordModuleInfo* const w = k->module();
     const QString page = w->getDisplay()->text({w}, key, m_displayOptions, m_filterOptions);
     const QString body = page.mid(page.indexOf("<body"));
     QVERIFY2(shown(body).contains(text.right(8)), qPrintable(body));
@@ -503,11 +507,8 @@ void TestBrokenWorks::soundTextReads() {
     QFETCH(QString, work);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    CSwordModuleInfo* w = m_backend->findModuleByName(work);
-    QVERIFY(w);
-    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
-    QVERIFY(k);
-    QVERIFY(k->key(key));
+    const std::unique_ptr<CSwordKey> k = testkit::entryKey(m_backend, work, key);
+    QVERIFY2(k, qPrintable(work + QStringLiteral(": ") + key));
     const QString stripped = k->strippedText();
     QVERIFY2(stripped.contains(text), qPrintable(stripped));
     QVERIFY2(!stripped.contains(QChar(0xFFFD)), qPrintable(stripped));
@@ -708,7 +709,9 @@ void TestBrokenWorks::cleanupTestCase() {
     QVERIFY2(inLibrary.isEmpty(), qPrintable(inLibrary.join('\n')));
     const qint64 peak = vmPeakKb();
     QVERIFY(peak > 0);
+#ifndef __SANITIZE_ADDRESS__
     QVERIFY2(peak < qint64(addressLimit / 1024), qPrintable(QString::number(peak)));
+#endif
     qInfo("VmPeak %lld kB", peak);
 }
 

@@ -3,6 +3,10 @@
 
 #include <QStringList>
 
+#include <memory>
+
+#include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
@@ -19,6 +23,16 @@ inline CSwordBackend* startBackend(const QStringList& libraries) {
     CPointers::setBackend(backend);
     backend->initModules(CSwordBackend::OtherChange);
     return backend;
+}
+
+/// A key of the backend's work standing on the entry; nullptr when there is
+/// no such work or the key does not take the text.
+inline std::unique_ptr<CSwordKey> entryKey(CSwordBackend* backend, const QString& work, const QString& entry) {
+    CSwordModuleInfo* const w = backend->findModuleByName(work);
+    std::unique_ptr<CSwordKey> k(w ? CSwordKey::createInstance(w) : nullptr);
+    if (!k || !k->key(entry))
+        return nullptr;
+    return k;
 }
 
 } // namespace testkit

@@ -620,8 +620,10 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         lucene::search::IndexSearcher searcher(QFile::encodeName(standard).constData());
 
         std::vector<wchar_t> wbuf(BUFFER_CHARS);
-        std::unique_ptr<lucene::search::Query> query(lucene::queryParser::QueryParser::parse(
-            toWide(searchedText, wbuf), _T("content"), &analyzer));
+        // A parser of our own: the library's static parse leaks its parser
+        // when the question does not parse.
+        lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
+        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(searchedText, wbuf)));
         std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
 
         const long count = static_cast<long>(hits->length());

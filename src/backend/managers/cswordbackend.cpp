@@ -348,6 +348,8 @@ void CSwordBackend::warnLeftOut() {
 bool CSwordBackend::shutdownModules() {
     m_dataModel.clear(true);
     deleteAllModules();
+    qDeleteAll(m_augmentedConfigs);
+    m_augmentedConfigs.clear();
     return true;
 }
 
@@ -392,6 +394,12 @@ void CSwordBackend::augmentModules(const char* path, bool multiMod) {
         return;
     m_augmentedFolders.insert(folder);
     sword::SWMgr::augmentModules(path, multiMod);
+    // The library remembers an augmented folder's configuration in
+    // homeConfig and drops the one before: keep each until the works go.
+    if (homeConfig) {
+        m_augmentedConfigs.append(homeConfig);
+        homeConfig = nullptr;
+    }
 }
 
 // Lookups ---------------------------------------------------------------------

@@ -141,6 +141,9 @@ private:
     LmBookshelfModel m_dataModel;
     bool m_privateInstance = false;
     QSet<QString> m_augmentedFolders;
+    /// The configurations of the augmented folders, whose sections the works
+    /// read; the library itself keeps only the last one.
+    QList<sword::SWConfig*> m_augmentedConfigs;
     /// Names and drivers of the works configured in the folders read by the
     /// current load, and the reasons for works our own checks refused.
     /// Every configured work by its name as written (bytes), with its driver.

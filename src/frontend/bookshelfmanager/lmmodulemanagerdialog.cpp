@@ -4,6 +4,7 @@
 #include "frontend/bookshelfmanager/indexpage/lmindexpage.h"
 #include "frontend/bookshelfmanager/installpage/lminstallpage.h"
 #include "frontend/bookshelfmanager/removepage/lmremovepage.h"
+#include "util/gui/dialoggeometry.h"
 #include "util/gui/dialogutil.h"
 
 #include <QCloseEvent>
@@ -49,13 +50,11 @@ void LmModuleManagerDialog::closeEvent(QCloseEvent* event) {
 }
 
 void LmModuleManagerDialog::loadDialogSettings() {
-    resize(CLMConfig::get(CLMConfig::bookshelfWidth), CLMConfig::get(CLMConfig::bookshelfHeight));
-    move(CLMConfig::get(CLMConfig::bookshelfPosX), CLMConfig::get(CLMConfig::bookshelfPosY));
+    util::restoreDialogGeometry(this, CLMConfig::bookshelfWidth, CLMConfig::bookshelfHeight,
+                                      CLMConfig::bookshelfPosX, CLMConfig::bookshelfPosY);
 }
 
 void LmModuleManagerDialog::saveDialogSettings() {
-    CLMConfig::set(CLMConfig::bookshelfWidth, size().width());
-    CLMConfig::set(CLMConfig::bookshelfHeight, size().height());
-    CLMConfig::set(CLMConfig::bookshelfPosX, x());
-    CLMConfig::set(CLMConfig::bookshelfPosY, y());
+    util::saveDialogGeometry(this, CLMConfig::bookshelfWidth, CLMConfig::bookshelfHeight,
+                                   CLMConfig::bookshelfPosX, CLMConfig::bookshelfPosY);
 }

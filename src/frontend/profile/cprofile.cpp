@@ -264,9 +264,14 @@ QList<CProfileWindow*> CProfile::load() {
         m_mainwindowGeometry = QByteArray::fromHex(e.attribute(QStringLiteral("geometry")).toLatin1());
         m_mainwindowState = QByteArray::fromHex(e.attribute(QStringLiteral("state")).toLatin1());
         const QDomElement mdi = e.firstChildElement(QStringLiteral("MDI"));
-        if (!mdi.isNull() && mdi.hasAttribute(QStringLiteral("ArrangementMode")))
-            m_mdiArrangementMode = static_cast<CMDIArea::MDIArrangementMode>(
-                mdi.attribute(QStringLiteral("ArrangementMode")).toInt());
+        if (!mdi.isNull() && mdi.hasAttribute(QStringLiteral("ArrangementMode"))) {
+            // A number the enumeration does not hold means side by side.
+            const int mode = mdi.attribute(QStringLiteral("ArrangementMode")).toInt();
+            m_mdiArrangementMode =
+                mode >= CMDIArea::ArrangementModeTileVertical && mode <= CMDIArea::ArrangementModeTabbed
+                    ? static_cast<CMDIArea::MDIArrangementMode>(mode)
+                    : CMDIArea::ArrangementModeTileVertical;
+        }
         break;
     }
 

@@ -9,6 +9,7 @@
 #include "util/cpointers.h"
 #include "util/cresmgr.h"
 #include "util/directory.h"
+#include "util/gui/dialoggeometry.h"
 #include "util/gui/dialogutil.h"
 #include "util/messagehook.h"
 
@@ -140,15 +141,13 @@ void CSearchDialog::initConnections() {
 }
 
 void CSearchDialog::loadDialogSettings() {
-    resize(CLMConfig::get(CLMConfig::searchDialogWidth), CLMConfig::get(CLMConfig::searchDialogHeight));
-    move(CLMConfig::get(CLMConfig::searchDialogX), CLMConfig::get(CLMConfig::searchDialogY));
+    util::restoreDialogGeometry(this, CLMConfig::searchDialogWidth, CLMConfig::searchDialogHeight,
+                                      CLMConfig::searchDialogX, CLMConfig::searchDialogY);
 }
 
 void CSearchDialog::saveDialogSettings() {
-    CLMConfig::set(CLMConfig::searchDialogWidth, size().width());
-    CLMConfig::set(CLMConfig::searchDialogHeight, size().height());
-    CLMConfig::set(CLMConfig::searchDialogX, x());
-    CLMConfig::set(CLMConfig::searchDialogY, y());
+    util::saveDialogGeometry(this, CLMConfig::searchDialogWidth, CLMConfig::searchDialogHeight,
+                                   CLMConfig::searchDialogX, CLMConfig::searchDialogY);
 }
 
 QList<CSwordModuleInfo*> CSearchDialog::modules() const { return m_searchOptionsArea->modules(); }

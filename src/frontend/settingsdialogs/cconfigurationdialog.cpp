@@ -6,6 +6,7 @@
 #include "frontend/settingsdialogs/cswordsettingspage.h"
 #include "frontend/settingsdialogs/lmfontsettingspage.h"
 #include "frontend/settingsdialogs/lmlanguagesettingspage.h"
+#include "util/gui/dialoggeometry.h"
 #include "util/gui/dialogutil.h"
 
 #include <QAbstractButton>
@@ -64,13 +65,11 @@ void CConfigurationDialog::slotButtonClicked(QAbstractButton* button) {
 }
 
 void CConfigurationDialog::loadDialogSettings() {
-    resize(CLMConfig::get(CLMConfig::configDialogWidth), CLMConfig::get(CLMConfig::configDialogHeight));
-    move(CLMConfig::get(CLMConfig::configDialogPosX), CLMConfig::get(CLMConfig::configDialogPosY));
+    util::restoreDialogGeometry(this, CLMConfig::configDialogWidth, CLMConfig::configDialogHeight,
+                                      CLMConfig::configDialogPosX, CLMConfig::configDialogPosY);
 }
 
 void CConfigurationDialog::saveDialogSettings() {
-    CLMConfig::set(CLMConfig::configDialogWidth, size().width());
-    CLMConfig::set(CLMConfig::configDialogHeight, size().height());
-    CLMConfig::set(CLMConfig::configDialogPosX, x());
-    CLMConfig::set(CLMConfig::configDialogPosY, y());
+    util::saveDialogGeometry(this, CLMConfig::configDialogWidth, CLMConfig::configDialogHeight,
+                                   CLMConfig::configDialogPosX, CLMConfig::configDialogPosY);
 }

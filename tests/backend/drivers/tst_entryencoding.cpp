@@ -90,10 +90,8 @@ void TestEntryEncoding::entries() {
     QFETCH(QString, work);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    CSwordModuleInfo* w = m_backend->findModuleByName(work);
-    QVERIFY(w);
-    std::unique_ptr<CSwordKey> k(CSwordKey::createInstance(w));
-    QVERIFY(k->key(key));
+    const std::unique_ptr<CSwordKey> k = testkit::entryKey(m_backend, work, key);
+    QVERIFY2(k, qPrintable(work + QStringLiteral(": ") + key));
     QVERIFY2(k->strippedText().contains(text), qPrintable(k->strippedText()));
     QVERIFY2(k->renderedText().contains(text), qPrintable(k->renderedText()));
     QVERIFY2(k->rawText().contains(text), qPrintable(k->rawText()));

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <swld.h>
 #include <swmodule.h>
 
@@ -160,7 +162,7 @@ void TestLexiconCache::everyDistinctKeyIsListed() {
     for (long n = 0; n < ld->getEntryCount(); ++n) {
         char* text = ld->getKeyForEntry(n);
         const QString key = QString::fromUtf8(text);
-        delete[] text;
+        std::free(text); // the library allocates it with malloc
         if (!seen.contains(key) && !(distinct.isEmpty() && key.trimmed().isEmpty()))
             distinct << key;
         seen.insert(key);

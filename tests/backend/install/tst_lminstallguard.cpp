@@ -1,5 +1,6 @@
 #include "backend/install/lmconfarchive.h"
 #include "backend/install/lminstallguard.h"
+#include "testkit/install.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -12,15 +13,6 @@
 
 class TestLmInstallGuard : public QObject {
     Q_OBJECT
-
-    /// Writes a tar.gz with the entries of tests/scripts/maketar.py.
-    static bool makeTar(const QString& out, const QStringList& entries) {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                QStringList() << testkit::sourceDir() + QStringLiteral("/tests/scripts/maketar.py") << out
-                              << entries);
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
 
 private slots:
     void serverNames_data() {
@@ -158,7 +150,7 @@ private slots:
         QVERIFY(testkit::writeBytes(source, "[A]\nDataPath=./modules/texts/rawtext/a/\n"));
         entries.replaceInStrings(QStringLiteral("CONF"), source);
         const QString archive = dir.path() + QStringLiteral("/mods.d.tar.gz");
-        QVERIFY(makeTar(archive, entries));
+        QVERIFY(testkit::makeTar(archive, entries));
         // Unpacked at dir/a/b, so "../x" would land at dir/a/x and
         // "mods.d/../../x" at dir/a/x as well.
         const QString root = dir.path() + QStringLiteral("/a/b");

@@ -646,6 +646,7 @@ void TestLumora::sessionArrangementModes_data() {
     QTest::newRow("5") << 5 << "autoTile";
     QTest::newRow("6") << 6 << "autoTabbed";
     QTest::newRow("9 tiles side by side") << 9 << "autoVertical";
+    QTest::newRow("-1 tiles side by side") << -1 << "autoVertical";
 }
 
 void TestLumora::sessionArrangementModes() {

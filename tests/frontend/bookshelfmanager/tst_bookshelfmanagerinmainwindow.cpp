@@ -16,6 +16,7 @@
 #include "frontend/lmbookshelfwidget.h"
 #include "lumora.h"
 #include "testkit/gui/modal.h"
+#include "testkit/install.h"
 #include "testkit/testkit.h"
 #include "util/cpointers.h"
 #include "util/gui/dialogutil.h"
@@ -63,21 +64,9 @@ class TestBookshelfManagerInMainWindow : public QObject {
 
     QStringList dockWorks() {
         auto* const dock = m_main->findChild<LmBookshelfDockWidget*>(QStringLiteral("BookshelfDock"));
-        const QAbstractItemModel* const model = dock->bookshelfWidget()->treeView()->model();
-        QStringList names;
-        QList<QModelIndex> queue{QModelIndex()};
-        while (!queue.isEmpty()) {
-            const QModelIndex parent = queue.takeFirst();
-            for (int i = 0; i < model->rowCount(parent); ++i) {
-                const QModelIndex index = model->index(i, 0, parent);
-                if (model->rowCount(index) > 0)
-                    queue << index;
-                else
-                    names << index.data().toString();
-            }
-        }
-        return names;
+        return testkit::leafTexts(dock->bookshelfWidget()->treeView()->model());
     }
+
 
     QTreeWidgetItem* sourceRow(const QString& name) {
         LmSourceArea* const area = managers().value(0)->findChild<LmSourceWidget*>()->area();
@@ -91,11 +80,7 @@ private slots:
         testkit::useLibraries({m_dest, testkit::systemLibrary()});
         QVERIFY(testkit::initDirectories());
         util::installMessageBoxHook();
-        sword::InstallSource local("DIR");
-        local.caption = "Fixtures";
-        local.source = "local";
-        local.directory = testkit::fixtureLibrary().toUtf8().constData();
-        local.uid = "local";
+        sword::InstallSource local = testkit::localSource(QStringLiteral("Fixtures"), testkit::fixtureLibrary());
         QVERIFY(instbackend::addSource(local));
         m_main = new Lumora();
         m_main->resize(1200, 760);

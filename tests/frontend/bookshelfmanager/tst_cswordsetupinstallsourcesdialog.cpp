@@ -6,6 +6,8 @@
 #include "frontend/bookshelfmanager/lminstallmgr.h"
 #include "frontend/bookshelfmanager/lmtransferguard.h"
 #include "testkit/backend.h"
+#include "testkit/gui/ftpserver.h"
+#include "testkit/install.h"
 #include "testkit/gui/modal.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
@@ -19,11 +21,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -56,18 +53,6 @@ QString save(CSwordSetupInstallSourcesDialog* dialog) {
     return dialog->result() == QDialog::Accepted ? QString() : QStringLiteral("neither accepted nor refused");
 }
 
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 } // namespace
 
 class TestCSwordSetupInstallSourcesDialog : public QObject {
@@ -98,11 +83,7 @@ private slots:
                                     "[Repos]\n"
                                     "listed-one=FTPSource=Listed One|ftp.listed.org|/pub/sword/raw\n"
                                     "../escape=FTPSource=Escape|ftp.escape.org|/pub\n"));
-        m_server.start(QStringLiteral("/usr/bin/python3"),
-                       {testkit::sourceDir() + QStringLiteral("/tests/scripts/ftpserver.py"), served,
-                        QString::fromLatin1(LmInstallMgr::anonymousPassword)});
-        QVERIFY(m_server.waitForStarted(10000) && m_server.waitForReadyRead(20000));
-        m_port = m_server.readLine().trimmed().toInt();
+        m_port = testkit::startFtpServer(&m_server, served);
         QVERIFY(m_port > 0);
     }
 
@@ -250,7 +231,7 @@ private slots:
             QCOMPARE(testkit::readBytes(instbackend::configFilename()), before);
         }
         // A server that does not answer leaves the dialog as it was.
-        LmInstallMgr::setMasterListLocation(QStringLiteral("127.0.0.1:%1").arg(closedPort()).toLatin1(), "/master");
+        LmInstallMgr::setMasterListLocation(QStringLiteral("127.0.0.1:%1").arg(testkit::loopbackPort()).toLatin1(), "/master");
         edit(&dialog, "sourceCaptionEdit")->setText(QStringLiteral("Typed"));
         {
             std::unique_ptr<testkit::ModalAnswer> yes(testkit::answerNextMessageBox(QMessageBox::Yes));

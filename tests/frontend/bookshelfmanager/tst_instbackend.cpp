@@ -2,6 +2,7 @@
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "frontend/bookshelfmanager/lminstallmgr.h"
 #include "testkit/backend.h"
+#include "testkit/install.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -19,15 +20,6 @@ sword::InstallSource remote(const char* caption, const char* server, const char*
     s.source = server;
     s.directory = directory;
     s.uid = uid;
-    return s;
-}
-
-sword::InstallSource local(const QString& caption, const QString& directory) {
-    sword::InstallSource s("DIR");
-    s.caption = caption.toUtf8().constData();
-    s.source = "local";
-    s.directory = directory.toUtf8().constData();
-    s.uid = "local";
     return s;
 }
 
@@ -84,8 +76,8 @@ private slots:
     void lookupListAndDeleteInUtf8() {
         const QString caption = QStringLiteral("Quelle \u00dcbersee \u05d0");
         const QString remoteCaption = QStringLiteral("Fernquelle \u00dc");
-        sword::InstallSource a = local(caption, QStringLiteral("/first"));
-        sword::InstallSource b = local(caption, QStringLiteral("/second"));
+        sword::InstallSource a = testkit::localSource(caption, QStringLiteral("/first"));
+        sword::InstallSource b = testkit::localSource(caption, QStringLiteral("/second"));
         sword::InstallSource r = remote("Fernquelle \xc3\x9c", "127.0.0.1:2121", "/pub");
         QVERIFY(instbackend::addSource(a));
         QVERIFY(instbackend::addSource(b));

@@ -10,6 +10,8 @@
 #include "frontend/lmbookshelfview.h"
 #include "frontend/lmbookshelfwidget.h"
 #include "testkit/backend.h"
+#include "testkit/gui/ftpserver.h"
+#include "testkit/install.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 
@@ -23,9 +25,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -33,35 +32,6 @@
 #include <swmodule.h>
 
 namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    g_log << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-/// A loopback port: listening (and never answering) when keep is set,
-/// closed otherwise.
-int loopbackPort(int* keep = nullptr) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    if (keep) {
-        ::listen(fd, 8);
-        *keep = fd;
-    } else {
-        ::close(fd);
-    }
-    return ntohs(addr.sin_port);
-}
 
 /// Works of one source's backend to install.
 struct Pick {
@@ -119,37 +89,12 @@ class TestLmInstallProgressDialog : public QObject {
 
     QString home() const { return QDir::homePath(); }
 
-    static bool makeTar(const QString& out, const QStringList& entries) {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                QStringList() << testkit::sourceDir() + QStringLiteral("/tests/scripts/maketar.py") << out << entries);
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
-
-    /// Copies fixture works (conf and data) into a source folder.
-    static void copyWork(const QString& folder, const QString& conf, const QString& data) {
-        const QString lib = testkit::fixtureLibrary();
-        QDir().mkpath(folder + QStringLiteral("/mods.d"));
-        QDir().mkpath(folder + QLatin1Char('/') + data);
-        QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
-        util::directory::copyRecursive(lib + QLatin1Char('/') + data, folder + QLatin1Char('/') + data);
-    }
-
-    /// Copies a Debian work (conf and data) into a source folder.
-    static void copyDebianWork(const QString& folder, const QString& conf, const QString& data) {
-        const QString lib = testkit::systemLibrary();
-        QDir().mkpath(folder + QStringLiteral("/mods.d"));
-        QDir().mkpath(folder + QLatin1Char('/') + data);
-        QFile::copy(lib + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
-        util::directory::copyRecursive(lib + QLatin1Char('/') + data, folder + QLatin1Char('/') + data);
-    }
-
     /// The tar of a source folder's mods.d beside it.
     static bool packConfs(const QString& folder) {
         QStringList entries{QStringLiteral("mods.d/")};
         for (const QString& f : QDir(folder + QStringLiteral("/mods.d")).entryList(QDir::Files))
             entries << QStringLiteral("mods.d/%1=%2/mods.d/%1").arg(f, folder);
-        return makeTar(folder + QStringLiteral("/mods.d.tar.gz"), entries);
+        return testkit::makeTar(folder + QStringLiteral("/mods.d.tar.gz"), entries);
     }
 
     sword::InstallSource addRemote(const QString& caption, int port, const QString& directory, const QString& uid) {
@@ -163,14 +108,11 @@ class TestLmInstallProgressDialog : public QObject {
     }
 
     sword::InstallSource addLocal(const QString& caption, const QString& folder) {
-        sword::InstallSource s("DIR");
-        s.caption = caption.toUtf8().constData();
-        s.source = "local";
-        s.directory = folder.toUtf8().constData();
-        s.uid = "local";
+        sword::InstallSource s = testkit::localSource(caption, folder);
         instbackend::addSource(s);
         return instbackend::source(caption);
     }
+
 
     /// Fills a remote source's local copy of its list of works by hand, for
     /// sources whose server does not answer.
@@ -227,7 +169,7 @@ class TestLmInstallProgressDialog : public QObject {
 
 private slots:
     void initTestCase() {
-        g_previous = qInstallMessageHandler(collect);
+        testkit::startMessageLog();
         m_dest = home() + QStringLiteral("/dest");
         QVERIFY(QDir().mkpath(m_dest + QStringLiteral("/mods.d")));
         QVERIFY(QDir().mkpath(m_dest + QStringLiteral("/modules")));
@@ -246,10 +188,10 @@ private slots:
         // The served folders.
         m_served = home() + QStringLiteral("/served");
         const QString good = m_served + QStringLiteral("/good");
-        copyWork(good, QStringLiteral("lmtestcomm.conf"), QStringLiteral("modules/comments/zcom/lmtestcomm"));
-        copyWork(good, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
-        copyWork(good, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
-        copyWork(good, QStringLiteral("lmtesttei.conf"), QStringLiteral("modules/lexdict/rawld/lmtesttei"));
+        testkit::copyWork(testkit::fixtureLibrary(), good, QStringLiteral("lmtestcomm.conf"), QStringLiteral("modules/comments/zcom/lmtestcomm"));
+        testkit::copyWork(testkit::fixtureLibrary(), good, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
+        testkit::copyWork(testkit::fixtureLibrary(), good, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
+        testkit::copyWork(testkit::fixtureLibrary(), good, QStringLiteral("lmtesttei.conf"), QStringLiteral("modules/lexdict/rawld/lmtesttei"));
         // The served Bible is a newer version.
         QByteArray bible = testkit::readBytes(good + QStringLiteral("/mods.d/lmtestbible.conf"));
         bible.replace("Version=1.0", "Version=2.0");
@@ -257,13 +199,13 @@ private slots:
         QVERIFY(packConfs(good));
 
         const QString debian = m_served + QStringLiteral("/debian");
-        copyDebianWork(debian, QStringLiteral("engKJV2006eb.conf"), QStringLiteral("modules/texts/ztext/engKJV2006eb"));
-        copyDebianWork(debian, QStringLiteral("strongsgreek.conf"), QStringLiteral("modules/lexdict/zld/strongsgreek"));
+        testkit::copyWork(testkit::systemLibrary(), debian, QStringLiteral("engKJV2006eb.conf"), QStringLiteral("modules/texts/ztext/engKJV2006eb"));
+        testkit::copyWork(testkit::systemLibrary(), debian, QStringLiteral("strongsgreek.conf"), QStringLiteral("modules/lexdict/zld/strongsgreek"));
         QVERIFY(packConfs(debian));
 
         const QString evil = m_served + QStringLiteral("/evil");
         QVERIFY(testkit::writeBytes(evil + QStringLiteral("/x"), "[X]\nDataPath=./modules/texts/rawtext/x/\n"));
-        QVERIFY(makeTar(evil + QStringLiteral("/mods.d.tar.gz"),
+        QVERIFY(testkit::makeTar(evil + QStringLiteral("/mods.d.tar.gz"),
                         QStringList() << QStringLiteral("mods.d/") << "mods.d/x.conf=" + evil + "/x"
                                       << "../x=" + evil + "/x" << "../../x=" + evil + "/x"));
 
@@ -275,13 +217,7 @@ private slots:
         QVERIFY(testkit::writeBytes(bad + QStringLiteral("/modules/texts/rawtext/x/ot"), "served"));
         QVERIFY(packConfs(bad));
 
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList() << testkit::sourceDir() + QStringLiteral("/tests/scripts/ftpserver.py") << m_served
-                                     << QString::fromLatin1(LmInstallMgr::anonymousPassword));
-        QVERIFY(m_server.waitForStarted(10000));
-        QVERIFY(m_server.waitForReadyRead(20000));
-        m_port = m_server.readLine().trimmed().toInt();
+        m_port = testkit::startFtpServer(&m_server, m_served);
         QVERIFY(m_port > 0);
     }
 
@@ -291,8 +227,8 @@ private slots:
         m_server.waitForFinished(5000);
         if (m_hangSocket >= 0)
             ::close(m_hangSocket);
-        qInstallMessageHandler(nullptr);
-        for (const QString& line : g_log)
+        testkit::stopMessageLog();
+        for (const QString& line : testkit::messageLog())
             QVERIFY2(!line.contains(QLatin1String(LmInstallMgr::anonymousPassword)), qPrintable(line));
     }
 
@@ -410,7 +346,7 @@ private slots:
 
     void closedPortFailsAndTheNextRuns() {
         // "Closed" sorts after "A Local", so it runs first.
-        sword::InstallSource closed = addRemote(QStringLiteral("Closed"), loopbackPort(), QStringLiteral("/good"),
+        sword::InstallSource closed = addRemote(QStringLiteral("Closed"), testkit::loopbackPort(), QStringLiteral("/good"),
                                                 QStringLiteral("closed"));
         fakeRefresh(closed, m_served + QStringLiteral("/good"));
         std::unique_ptr<CSwordBackend> closedWorks(instbackend::backend(closed));
@@ -527,7 +463,7 @@ private slots:
     }
 
     void stopWaitingRowAndStopAll() {
-        int port = loopbackPort(&m_hangSocket);
+        int port = testkit::loopbackPort(&m_hangSocket);
         sword::InstallSource hang = addRemote(QStringLiteral("Hang"), port, QStringLiteral("/good"), QStringLiteral("hang"));
         fakeRefresh(hang, m_served + QStringLiteral("/good"));
         std::unique_ptr<CSwordBackend> hangWorks(instbackend::backend(hang));

@@ -15,7 +15,9 @@
 #include "frontend/lmbookshelfview.h"
 #include "frontend/lmbookshelfwidget.h"
 #include "testkit/backend.h"
+#include "testkit/gui/ftpserver.h"
 #include "testkit/gui/modal.h"
+#include "testkit/install.h"
 #include "testkit/testkit.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
@@ -36,42 +38,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    g_log << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-/// A loopback port that accepts connections and never answers.
-int hangingPort(int* fd) {
-    *fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(*fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(*fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::listen(*fd, 8);
-    return ntohs(addr.sin_port);
-}
-
-/// Copies a work (conf and data) from a library into a folder.
-void copyWork(const QString& from, const QString& folder, const QString& conf, const QString& data) {
-    QDir().mkpath(folder + QStringLiteral("/mods.d"));
-    QDir().mkpath(folder + QLatin1Char('/') + data);
-    QFile::copy(from + QStringLiteral("/mods.d/") + conf, folder + QStringLiteral("/mods.d/") + conf);
-    util::directory::copyRecursive(from + QLatin1Char('/') + data, folder + QLatin1Char('/') + data);
-}
 
 void setVersion(const QString& conf, const QByteArray& version) {
     QByteArray text = testkit::readBytes(conf);
@@ -157,6 +126,21 @@ class TestLmModuleManagerDialog : public QObject {
         QTRY_VERIFY(dialog.isNull());
     }
 
+    /// Answers the new source dialog with a local source and saves it.
+    static std::function<void(QWidget*)> saveLocalSource(const QString& caption, const QString& folder) {
+        return [caption, folder](QWidget* w) {
+            auto* const dialog = qobject_cast<CSwordSetupInstallSourcesDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("sourceCaptionEdit"))->setText(caption);
+            dialog->findChild<QComboBox*>(QStringLiteral("sourceTypeCombo"))->setCurrentIndex(1);
+            dialog->findChild<QLineEdit*>(QStringLiteral("sourcePathEdit"))->setText(folder);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        };
+    }
+
     static void tick(QTreeWidgetItem* item, bool on) { item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
 
     /// The work rows of the bookshelf view of the remove page.
@@ -169,22 +153,11 @@ class TestLmModuleManagerDialog : public QObject {
     }
 
     QStringList dockWorks() const {
-        QStringList names;
-        const QAbstractItemModel* const model = m_dock->bookshelfWidget()->treeView()->model();
-        QList<QModelIndex> queue{QModelIndex()};
-        while (!queue.isEmpty()) {
-            const QModelIndex parent = queue.takeFirst();
-            for (int i = 0; i < model->rowCount(parent); ++i) {
-                const QModelIndex index = model->index(i, 0, parent);
-                if (model->rowCount(index) > 0)
-                    queue << index;
-                else
-                    names << index.data().toString();
-            }
-        }
+        QStringList names = testkit::leafTexts(m_dock->bookshelfWidget()->treeView()->model());
         names.sort();
         return names;
     }
+
 
     void grab(const QString& name) {
         QWidget* const dialog = manager();
@@ -197,7 +170,7 @@ class TestLmModuleManagerDialog : public QObject {
 
 private slots:
     void initTestCase() {
-        g_previous = qInstallMessageHandler(collect);
+        testkit::startMessageLog();
         util::installMessageBoxHook();
         m_dest = home() + QStringLiteral("/lib");
         m_source = home() + QStringLiteral("/source");
@@ -205,18 +178,18 @@ private slots:
         const QString fixtures = testkit::fixtureLibrary();
 
         // Installed: an older Bible and a ThML work in the offered version.
-        copyWork(fixtures, m_dest, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
-        copyWork(fixtures, m_dest, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
+        testkit::copyWork(fixtures, m_dest, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
+        testkit::copyWork(fixtures, m_dest, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
         QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/sentinel"), "keep"));
         QVERIFY(testkit::writeBytes(m_dest + QStringLiteral("/modules/sentinel"), "keep"));
 
         // Offered: a newer Bible, the same ThML work, a commentary, a lexicon.
-        copyWork(fixtures, m_source, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
+        testkit::copyWork(fixtures, m_source, QStringLiteral("lmtestbible.conf"), QStringLiteral("modules/texts/ztext/lmtestbible"));
         setVersion(m_source + QStringLiteral("/mods.d/lmtestbible.conf"), "1.10");
         setVersion(m_dest + QStringLiteral("/mods.d/lmtestbible.conf"), "1.2");
-        copyWork(fixtures, m_source, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
-        copyWork(fixtures, m_source, QStringLiteral("lmtestcomm.conf"), QStringLiteral("modules/comments/zcom/lmtestcomm"));
-        copyWork(fixtures, m_source, QStringLiteral("lmtestlex.conf"), QStringLiteral("modules/lexdict/rawld4/lmtestlex"));
+        testkit::copyWork(fixtures, m_source, QStringLiteral("lmtestthml.conf"), QStringLiteral("modules/texts/rawtext/lmtestthml"));
+        testkit::copyWork(fixtures, m_source, QStringLiteral("lmtestcomm.conf"), QStringLiteral("modules/comments/zcom/lmtestcomm"));
+        testkit::copyWork(fixtures, m_source, QStringLiteral("lmtestlex.conf"), QStringLiteral("modules/lexdict/rawld4/lmtestlex"));
 
         m_backend = testkit::startBackend({m_dest, testkit::systemLibrary()});
         QVERIFY(m_backend);
@@ -228,17 +201,13 @@ private slots:
 
         // The loopback FTP server serves a copy of the source.
         const QString served = home() + QStringLiteral("/served");
-        copyWork(m_source, served + QStringLiteral("/pub"), QStringLiteral("lmtestlex.conf"),
+        testkit::copyWork(m_source, served + QStringLiteral("/pub"), QStringLiteral("lmtestlex.conf"),
                  QStringLiteral("modules/lexdict/rawld4/lmtestlex"));
         QProcess tar;
         tar.setWorkingDirectory(served + QStringLiteral("/pub"));
         tar.start(QStringLiteral("tar"), {QStringLiteral("czf"), QStringLiteral("mods.d.tar.gz"), QStringLiteral("mods.d")});
         QVERIFY(tar.waitForFinished(20000) && tar.exitCode() == 0);
-        m_server.start(QStringLiteral("/usr/bin/python3"),
-                       {testkit::sourceDir() + QStringLiteral("/tests/scripts/ftpserver.py"), served,
-                        QString::fromLatin1(LmInstallMgr::anonymousPassword)});
-        QVERIFY(m_server.waitForStarted(10000) && m_server.waitForReadyRead(20000));
-        m_port = m_server.readLine().trimmed().toInt();
+        m_port = testkit::startFtpServer(&m_server, served);
         QVERIFY(m_port > 0);
     }
 
@@ -249,7 +218,7 @@ private slots:
         m_server.waitForFinished(5000);
         if (m_hang >= 0)
             ::close(m_hang);
-        qInstallMessageHandler(nullptr);
+        testkit::stopMessageLog();
     }
 
     void emptyConfigurationGetsTheDefaultSource() {
@@ -274,17 +243,7 @@ private slots:
     void addingALocalSourceKeepsTheClickedTabAlive() {
         LmSourceArea* const crosswire = tab(QStringLiteral("CrossWire"));
         QVERIFY(crosswire);
-        testkit::ModalAnswer answer([this](QWidget* w) {
-            auto* const dialog = qobject_cast<CSwordSetupInstallSourcesDialog*>(w);
-            if (!dialog)
-            { w->close(); return; }
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourceCaptionEdit"))->setText(QStringLiteral("Fixtures"));
-            dialog->findChild<QComboBox*>(QStringLiteral("sourceTypeCombo"))->setCurrentIndex(1);
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourcePathEdit"))->setText(m_source);
-            for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
-                if (dialog->findChild<QDialogButtonBox*>()->standardButton(b) == QDialogButtonBox::Save)
-                    b->click();
-        });
+        testkit::ModalAnswer answer(saveLocalSource(QStringLiteral("Fixtures"), m_source));
         QTest::mouseClick(crosswire->addButton(), Qt::LeftButton);
         QTRY_VERIFY(answer.answered());
         QTRY_COMPARE(tabCaptions(), QStringList() << QStringLiteral("CrossWire") << QStringLiteral("Fixtures"));
@@ -354,15 +313,7 @@ private slots:
         QVERIFY(installButton()->isEnabled());
 
         // A source added from the dialog rebuilds every tab.
-        testkit::ModalAnswer add([this](QWidget* w) {
-            auto* const dialog = qobject_cast<CSwordSetupInstallSourcesDialog*>(w);
-            if (!dialog)
-            { w->close(); return; }
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourceCaptionEdit"))->setText(QStringLiteral("Third"));
-            dialog->findChild<QComboBox*>(QStringLiteral("sourceTypeCombo"))->setCurrentIndex(1);
-            dialog->findChild<QLineEdit*>(QStringLiteral("sourcePathEdit"))->setText(m_source);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
-        });
+        testkit::ModalAnswer add(saveLocalSource(QStringLiteral("Third"), m_source));
         QTest::mouseClick(tab(QStringLiteral("Fixtures"))->addButton(), Qt::LeftButton);
         QTRY_VERIFY(add.answered());
         QTRY_COMPARE(tabCaptions(), QStringList() << QStringLiteral("CrossWire") << QStringLiteral("Fixtures")
@@ -447,7 +398,7 @@ private slots:
         int fd = -1;
         sword::InstallSource hanging("FTP");
         hanging.caption = "Hanging";
-        hanging.source = QStringLiteral("127.0.0.1:%1").arg(hangingPort(&fd)).toUtf8().constData();
+        hanging.source = QStringLiteral("127.0.0.1:%1").arg(testkit::loopbackPort(&fd)).toUtf8().constData();
         m_hang = fd;
         hanging.directory = "/pub";
         hanging.uid = "hanging";
@@ -472,9 +423,9 @@ private slots:
         int dialogs = -1;
         bool refusedSeen = false;
         QTimer::singleShot(1500, this, [&] {
-            g_log.clear();
+            testkit::messageLog().clear();
             area->refreshButton()->click();
-            refusedSeen = g_log.join(QLatin1Char('\n')).contains(QStringLiteral("is not refreshed"));
+            refusedSeen = testkit::messageLog().join(QLatin1Char('\n')).contains(QStringLiteral("is not refreshed"));
             dialogs = tabs()->findChildren<QProgressDialog*>(QStringLiteral("sourceRefreshProgress")).size();
             auto* const progress = tabs()->findChild<QProgressDialog*>(QStringLiteral("sourceRefreshProgress"));
             if (auto* const cancel = progress ? progress->findChild<QPushButton*>() : nullptr)

@@ -30,7 +30,8 @@ private slots:
     void foreignDataGivesNoReferences_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("malformed") << QByteArray("\x00\xff<bookmark module=\"../../x\"", 30);
+        static const char malformed[] = "\x00\xff<bookmark module=\"../../x\"";
+        QTest::newRow("malformed") << QByteArray(malformed, sizeof malformed - 1);
         QTest::newRow("oversized") << QByteArray(32 * 1024 * 1024, 'A');
     }
     void foreignDataGivesNoReferences() {

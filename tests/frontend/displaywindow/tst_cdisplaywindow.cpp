@@ -85,6 +85,8 @@ public:
         connect(this, &CDisplayWindow::sigFilterOptionsChanged, [this] { log << "sigFilterOptionsChanged"; });
         connect(this, &CDisplayWindow::sigModulesChanged, [this] { log << "sigModulesChanged"; });
     }
+    // The display is no QObject: the window that made it deletes it.
+    ~TestWindow() override { delete display; }
     void storeProfileSettings(Profile::CProfileWindow*) override {}
     void applyProfileSettings(Profile::CProfileWindow*) override {}
     int listReceivers() const { return receivers(SIGNAL(sigModuleListSet(QStringList))); }

@@ -79,26 +79,22 @@ LmInstallPathDialog::LmInstallPathDialog() : QDialog(nullptr) {
     viewLayout->addWidget(m_swordPathListBox);
 
     auto* const buttonLayout = new QVBoxLayout();
-    m_addButton = new QPushButton(tr("Add..."), this);
-    m_addButton->setObjectName(QStringLiteral("addFolderButton"));
-    m_addButton->setToolTip(tr("Add new folder"));
-    m_addButton->setIcon(util::directory::getIcon(CResMgr::bookshelfmgr::paths::add_icon));
-    connect(m_addButton, &QPushButton::clicked, this, &LmInstallPathDialog::slotAddClicked);
-    buttonLayout->addWidget(m_addButton);
-
-    m_editButton = new QPushButton(tr("Edit..."), this);
-    m_editButton->setObjectName(QStringLiteral("editFolderButton"));
-    m_editButton->setToolTip(tr("Edit the selected folder"));
-    m_editButton->setIcon(util::directory::getIcon(CResMgr::bookshelfmgr::paths::edit_icon));
-    connect(m_editButton, &QPushButton::clicked, this, &LmInstallPathDialog::slotEditClicked);
-    buttonLayout->addWidget(m_editButton);
-
-    m_removeButton = new QPushButton(tr("Remove"), this);
-    m_removeButton->setObjectName(QStringLiteral("removeFolderButton"));
-    m_removeButton->setToolTip(tr("Remove the selected folder"));
-    m_removeButton->setIcon(util::directory::getIcon(CResMgr::bookshelfmgr::paths::remove_icon));
-    connect(m_removeButton, &QPushButton::clicked, this, &LmInstallPathDialog::slotRemoveClicked);
-    buttonLayout->addWidget(m_removeButton);
+    const auto addButton = [this, buttonLayout](const QString& text, const char* name, const QString& toolTip,
+                                                const QString& icon, void (LmInstallPathDialog::*slot)()) {
+        auto* const button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(toolTip);
+        button->setIcon(util::directory::getIcon(icon));
+        connect(button, &QPushButton::clicked, this, slot);
+        buttonLayout->addWidget(button);
+        return button;
+    };
+    m_addButton = addButton(tr("Add..."), "addFolderButton", tr("Add new folder"),
+                            CResMgr::bookshelfmgr::paths::add_icon, &LmInstallPathDialog::slotAddClicked);
+    m_editButton = addButton(tr("Edit..."), "editFolderButton", tr("Edit the selected folder"),
+                             CResMgr::bookshelfmgr::paths::edit_icon, &LmInstallPathDialog::slotEditClicked);
+    m_removeButton = addButton(tr("Remove"), "removeFolderButton", tr("Remove the selected folder"),
+                               CResMgr::bookshelfmgr::paths::remove_icon, &LmInstallPathDialog::slotRemoveClicked);
 
     buttonLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     viewLayout->addLayout(buttonLayout);
@@ -147,49 +143,44 @@ void LmInstallPathDialog::updateTopLevelItems() {
     }
 }
 
+QString LmInstallPathDialog::chooseFolder(const QString& start, const QString& notWritableQuestion) {
+    const QString dirname = QFileDialog::getExistingDirectory(
+        this, tr("Choose Folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (dirname.isEmpty())
+        return QString();
+    const QDir dir(dirname);
+    if (!dir.isReadable())
+        return QString();
+    if (!canonicalWritable(dir)) {
+        const QMessageBox::StandardButton result = util::showWarning(
+            this, tr("Use Folder?"), notWritableQuestion, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (result != QMessageBox::Yes)
+            return QString();
+    }
+    return dirname;
+}
+
 void LmInstallPathDialog::slotEditClicked() {
     QTreeWidgetItem* const i = m_swordPathListBox->currentItem();
     if (!i || !i->parent())
         return;
-    const QString dirname = QFileDialog::getExistingDirectory(
-        this, tr("Choose Folder"), i->text(0), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString dirname = chooseFolder(
+        i->text(0), tr("This folder is not writable, so works can not be installed here using Lumora. Do you want "
+                       "to use this folder instead of the previous value?"));
     if (dirname.isEmpty())
         return;
-    const QDir dir(dirname);
-    if (!dir.isReadable())
-        return;
-    if (!canonicalWritable(dir)) {
-        const QMessageBox::StandardButton result = util::showWarning(
-            this, tr("Use Folder?"),
-            tr("This folder is not writable, so works can not be installed here using Lumora. Do you want to "
-               "use this folder instead of the previous value?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (result != QMessageBox::Yes)
-            return;
-    }
-    addPathToList(dir.absolutePath());
+    addPathToList(QDir(dirname).absolutePath());
     delete i;
     updateTopLevelItems();
 }
 
 void LmInstallPathDialog::slotAddClicked() {
-    const QString dirname = QFileDialog::getExistingDirectory(
-        this, tr("Choose Folder"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString dirname = chooseFolder(
+        QString(), tr("This folder is not writable, so works can not be installed here using Lumora. Do you still "
+                      "want to add it to the list of bookshelf folders?"));
     if (dirname.isEmpty())
         return;
-    const QDir dir(dirname);
-    if (!dir.isReadable())
-        return;
-    if (!canonicalWritable(dir)) {
-        const QMessageBox::StandardButton result = util::showWarning(
-            this, tr("Use Folder?"),
-            tr("This folder is not writable, so works can not be installed here using Lumora. Do you still want "
-               "to add it to the list of bookshelf folders?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (result != QMessageBox::Yes)
-            return;
-    }
-    addPathToList(util::directory::convertDirSeparators(dir.canonicalPath()));
+    addPathToList(util::directory::convertDirSeparators(QDir(dirname).canonicalPath()));
     updateTopLevelItems();
 }
 

@@ -24,6 +24,9 @@ private slots:
     void slotRemoveClicked();
 
 private:
+    /// Asks for a folder, starting at start; a folder that is not writable
+    /// needs a Yes to the question. Empty when none was chosen.
+    QString chooseFolder(const QString& start, const QString& notWritableQuestion);
     void addPathToList(const QString& path);
     void updateTopLevelItems();
     bool writeSwordConfig();
