@@ -15,11 +15,13 @@
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
 #include "util/migration.h"
+#include "util/translations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +30,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QTreeView>
 #include <QWebElement>
 #include <QWebFrame>
@@ -48,6 +51,11 @@ Lumora* startLikeTheProgram() {
         "LmBookshelfTreeModel::Grouping");
     if (!util::directory::initDirectoryCache())
         return nullptr;
+    auto* const toolkit = new QTranslator(qApp);
+    auto* const program = new QTranslator(qApp);
+    util::translations::load(*toolkit, *program, QLocale::system().name());
+    QCoreApplication::installTranslator(toolkit);
+    QCoreApplication::installTranslator(program);
     util::migration::checkMigration();
 
     Lumora* const main = new Lumora();

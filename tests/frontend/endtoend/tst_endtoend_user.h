@@ -29,8 +29,9 @@ inline const char* const firstHit = "John 14:31";
 inline const char* const firstHitOsis = "John.14.31";
 
 /// Builds and shows the main window the way the program's entry does after
-/// the application object exists: folders, migration check, main window,
-/// command line (which restores the last session), the session bus.
+/// the application object exists: folders, translations, migration check,
+/// main window, command line (which restores the last session), the session
+/// bus.
 Lumora* startLikeTheProgram();
 
 /// The text windows in the order they were opened; the active one.
