@@ -25,40 +25,33 @@ typedef LmBookshelfTreeModel::Grouping Grouping;
 
 const char* const groupingKey = "GUI/MainWindow/Docks/Bookshelf/grouping";
 
-// QSettings drops the stream status of a stored variant, so a damaged value
-// reads back as an empty (flat) grouping. These operators note the status.
-bool groupingStreamDamaged = false;
-
-void noteGroupingLoad(QDataStream& in, void* data) {
-    in >> *static_cast<Grouping*>(data);
-    if (in.status() != QDataStream::Ok)
-        groupingStreamDamaged = true;
-}
-
-void groupingSave(QDataStream& out, const void* data) {
-    out << *static_cast<const Grouping*>(data);
-}
-
-/// Whether the stored grouping fails to read. Parses a copy of the settings
-/// file, since the settings object caches the values it has parsed.
+/// Whether the stored grouping fails to read. QSettings drops the stream
+/// status of a stored variant, so a damaged value reads back as an empty
+/// (flat) grouping: the stored bytes are read again here. A copy of the
+/// settings file, where stored variants read as byte arrays, hands them over
+/// (the settings object caches the values it has parsed).
 bool storedGroupingDamaged(QSettings* settings) {
     settings->sync();
     QFile original(settings->fileName());
     QTemporaryFile copy;
     if (!original.open(QIODevice::ReadOnly) || !copy.open())
         return false;
-    copy.write(original.readAll());
+    QByteArray text = original.readAll();
+    text.replace("@Variant(", "@ByteArray(");
+    copy.write(text);
     copy.flush();
 
-    const int type = qMetaTypeId<Grouping>();
-    groupingStreamDamaged = false;
-    QMetaType::registerStreamOperators(type, groupingSave, noteGroupingLoad);
+    QByteArray stored;
     {
         QSettings scratch(copy.fileName(), QSettings::IniFormat);
-        scratch.value(QLatin1String(groupingKey));
+        scratch.setIniCodec(settings->iniCodec());
+        stored = scratch.value(QLatin1String(groupingKey)).toByteArray();
     }
-    qRegisterMetaTypeStreamOperators<Grouping>("LmBookshelfTreeModel::Grouping");
-    return groupingStreamDamaged;
+    QDataStream in(stored);
+    in.setVersion(QDataStream::Qt_4_0); // the version QSettings stores variants with
+    QVariant value;
+    in >> value;
+    return in.status() != QDataStream::Ok || value.userType() != qMetaTypeId<Grouping>();
 }
 
 } // anonymous namespace

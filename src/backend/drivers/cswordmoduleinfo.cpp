@@ -390,6 +390,125 @@ quint64 CSwordModuleInfo::indexSize() const {
     return util::directory::getDirSizeRecursive(base);
 }
 
+namespace {
+
+/// The filter options a build reads the work with.
+void setIndexingOptions(CSwordBackend* backend) {
+    backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
+    // Strong's numbers and morphology reach the index through the entry
+    // attributes, which the library fills whatever these options say;
+    // left on, the plain text would carry "<G3439>" between the words
+    // and no phrase would match.
+    backend->setOption(CSwordModuleInfo::strongNumbers, 0);
+    backend->setOption(CSwordModuleInfo::morphTags, 0);
+    // Notes reach the index through the entry attributes as well; left in
+    // the plain text they would stand between the words of a phrase.
+    backend->setOption(CSwordModuleInfo::footnotes, 0);
+    backend->setOption(CSwordModuleInfo::headings, 1);
+    backend->setOption(CSwordModuleInfo::morphSegmentation, 0);
+    backend->setOption(CSwordModuleInfo::scriptureReferences, 0);
+    backend->setOption(CSwordModuleInfo::redLetterWords, 0);
+}
+
+/// A new, empty index at the path; a lock left by an aborted build goes first.
+std::unique_ptr<lucene::index::IndexWriter> createIndexWriter(const QByteArray& path,
+                                                              lucene::analysis::Analyzer* analyzer) {
+    if (lucene::index::IndexReader::indexExists(path.constData())
+        && lucene::index::IndexReader::isLocked(path.constData())) {
+        lucene::store::Directory* dir = lucene::store::FSDirectory::getDirectory(path.constData());
+        lucene::index::IndexReader::unlock(dir);
+        dir->close();
+        _CLDECDELETE(dir);
+    }
+    std::unique_ptr<lucene::index::IndexWriter> writer(
+        new lucene::index::IndexWriter(path.constData(), analyzer, true));
+    writer->setMaxFieldLength(BUFFER_CHARS);
+    writer->setUseCompoundFile(true);
+    writer->setMaxBufferedDocs(1000);
+    return writer;
+}
+
+QByteArray attributeBytes(const sword::SWBuf& value) {
+    return QByteArray(value.c_str(), static_cast<int>(value.length()));
+}
+
+/// Notes, headings, Strong's numbers and morphology of the current entry.
+void readEntryAttributes(sword::SWModule* module, LmIndexFeeder::Entry& entry) {
+    sword::AttributeTypeList& attrs = module->getEntryAttributes();
+    auto fn = attrs.find("Footnote");
+    if (fn != attrs.end())
+        for (auto& item : fn->second) {
+            auto body = item.second.find("body");
+            if (body != item.second.end())
+                entry.footnotes << attributeBytes(body->second);
+        }
+    auto hd = attrs.find("Heading");
+    if (hd != attrs.end()) {
+        auto pre = hd->second.find("Preverse");
+        if (pre != hd->second.end())
+            for (auto& v : pre->second)
+                entry.headings << attributeBytes(v.second);
+    }
+    // All Strong's numbers of an entry in one field, all morphology codes in
+    // another: the same terms as a field per word, at a fraction of the cost.
+    auto words = attrs.find("Word");
+    if (words == attrs.end())
+        return;
+    for (auto& item : words->second) {
+        auto lc = item.second.find("LemmaClass");
+        auto lemma = item.second.find("Lemma");
+        if (lc != item.second.end() && lc->second == "strong" && lemma != item.second.end()) {
+            entry.strongs.append(attributeBytes(lemma->second));
+            entry.strongs += ' ';
+        }
+        auto morph = item.second.find("Morph");
+        if (morph != item.second.end()) {
+            entry.morphs.append(attributeBytes(morph->second));
+            entry.morphs += ' ';
+        }
+    }
+}
+
+/// Where the walk of a work starts and how many steps it counts for the
+/// progress reports: lexicons count entries, other works their key's index.
+struct IndexSpan {
+    unsigned long low = 0;
+    unsigned long current = 0;
+    unsigned long span = 0;
+
+    int percent() const { return span ? static_cast<int>((current - low) * 100 / span) : 0; }
+};
+
+IndexSpan indexSpan(CSwordModuleInfo* work) {
+    IndexSpan result;
+    if (work->type() == CSwordModuleInfo::Lexicon) {
+        QStringList* entries = static_cast<CSwordLexiconModuleInfo*>(work)->entries();
+        result.span = entries ? static_cast<unsigned long>(entries->size()) : 0;
+        return result;
+    }
+    sword::SWModule* module = work->module();
+    module->setPosition(sword::TOP);
+    result.low = static_cast<unsigned long>(module->getIndex());
+    module->setPosition(sword::BOTTOM);
+    const unsigned long high = static_cast<unsigned long>(module->getIndex());
+    result.current = result.low + 1;
+    result.span = high - result.low;
+    return result;
+}
+
+/// Records what the index was built from; an index without it is no index.
+void writeIndexSettings(const QString& base, const CSwordModuleInfo* work) {
+    QSettings meta(base + QLatin1String("/lumora-index.conf"), QSettings::IniFormat);
+    if (work->hasVersion())
+        meta.setValue("module-version", work->config(CSwordModuleInfo::Version));
+    meta.setValue("index-version", INDEX_VERSION);
+    meta.sync();
+    if (meta.status() != QSettings::NoError)
+        throw std::runtime_error("the index settings were not written");
+}
+
+} // namespace
+
 void CSwordModuleInfo::buildIndex() {
     m_cancelIndexing = false;
 
@@ -419,20 +538,7 @@ void CSwordModuleInfo::buildIndex() {
     const QString ownName = m_dataCache.name;
 
     try {
-        m_backend->setFilterOptions(CLMConfig::getFilterOptionDefaults());
-        // Strong's numbers and morphology reach the index through the entry
-        // attributes, which the library fills whatever these options say;
-        // left on, the plain text would carry "<G3439>" between the words
-        // and no phrase would match.
-        m_backend->setOption(strongNumbers, 0);
-        m_backend->setOption(morphTags, 0);
-        // Notes reach the index through the entry attributes as well; left in
-        // the plain text they would stand between the words of a phrase.
-        m_backend->setOption(footnotes, 0);
-        m_backend->setOption(headings, 1);
-        m_backend->setOption(morphSegmentation, 0);
-        m_backend->setOption(scriptureReferences, 0);
-        m_backend->setOption(redLetterWords, 0);
+        setIndexingOptions(m_backend);
 
         const TCHAR* noStopWords[] = {nullptr};
         lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
@@ -440,35 +546,10 @@ void CSwordModuleInfo::buildIndex() {
         const QString base = getModuleBaseIndexLocation();
         const QString standard = getModuleStandardIndexLocation();
         QDir().mkpath(standard);
-        const QByteArray standardPath = QFile::encodeName(standard);
+        std::unique_ptr<lucene::index::IndexWriter> writer =
+            createIndexWriter(QFile::encodeName(standard), &analyzer);
 
-        if (lucene::index::IndexReader::indexExists(standardPath.constData())
-            && lucene::index::IndexReader::isLocked(standardPath.constData())) {
-            lucene::store::Directory* dir = lucene::store::FSDirectory::getDirectory(standardPath.constData());
-            lucene::index::IndexReader::unlock(dir);
-            dir->close();
-            _CLDECDELETE(dir);
-        }
-
-        std::unique_ptr<lucene::index::IndexWriter> writer(
-            new lucene::index::IndexWriter(standardPath.constData(), &analyzer, true));
-        writer->setMaxFieldLength(BUFFER_CHARS);
-        writer->setUseCompoundFile(true);
-        writer->setMaxBufferedDocs(1000);
-
-        unsigned long low = 0, current = 0, span = 0;
-        if (type() == Lexicon) {
-            QStringList* entries = static_cast<CSwordLexiconModuleInfo*>(this)->entries();
-            span = entries ? static_cast<unsigned long>(entries->size()) : 0;
-        } else {
-            m_module->setPosition(sword::TOP);
-            low = static_cast<unsigned long>(m_module->getIndex());
-            m_module->setPosition(sword::BOTTOM);
-            const unsigned long high = static_cast<unsigned long>(m_module->getIndex());
-            current = low + 1;
-            span = high - low;
-        }
-
+        IndexSpan progress = indexSpan(this);
         emit indexingProgress(0);
 
         sword::SWKey* modKey = m_module->getKey();
@@ -497,55 +578,16 @@ void CSwordModuleInfo::buildIndex() {
             LmIndexFeeder::Entry entry;
             entry.key = vk ? CSwordVerseKey::parseableText(*vk) : QByteArray(modKey->getText());
             entry.content = LmIndexText::content(m_module);
-
-            sword::AttributeTypeList& attrs = m_module->getEntryAttributes();
-            auto fn = attrs.find("Footnote");
-            if (fn != attrs.end())
-                for (auto& item : fn->second) {
-                    auto body = item.second.find("body");
-                    if (body != item.second.end())
-                        entry.footnotes << QByteArray(body->second.c_str(),
-                                                      static_cast<int>(body->second.length()));
-                }
-            auto hd = attrs.find("Heading");
-            if (hd != attrs.end()) {
-                auto pre = hd->second.find("Preverse");
-                if (pre != hd->second.end())
-                    for (auto& v : pre->second)
-                        entry.headings << QByteArray(v.second.c_str(),
-                                                     static_cast<int>(v.second.length()));
-            }
-            // All Strong's numbers of an entry in one field, all morphology
-            // codes in another: the same terms as a field per word, at a
-            // fraction of the cost.
-            auto words = attrs.find("Word");
-            if (words != attrs.end()) {
-                for (auto& item : words->second) {
-                    auto lc = item.second.find("LemmaClass");
-                    auto lemma = item.second.find("Lemma");
-                    if (lc != item.second.end() && lc->second == "strong"
-                        && lemma != item.second.end()) {
-                        entry.strongs.append(lemma->second.c_str(),
-                                             static_cast<int>(lemma->second.length()));
-                        entry.strongs += ' ';
-                    }
-                    auto morph = item.second.find("Morph");
-                    if (morph != item.second.end()) {
-                        entry.morphs.append(morph->second.c_str(),
-                                            static_cast<int>(morph->second.length()));
-                        entry.morphs += ' ';
-                    }
-                }
-            }
+            readEntryAttributes(m_module, entry);
             feeder.add(std::move(entry));
 
             if (type() == Lexicon)
-                ++current;
+                ++progress.current;
             else
-                current = static_cast<unsigned long>(m_module->getIndex());
+                progress.current = static_cast<unsigned long>(m_module->getIndex());
 
-            if (current % 200 == 0) {
-                emit indexingProgress(span ? static_cast<int>((current - low) * 100 / span) : 0);
+            if (progress.current % 200 == 0) {
+                emit indexingProgress(progress.percent());
                 if (!alive)
                     break;
             }
@@ -570,14 +612,7 @@ void CSwordModuleInfo::buildIndex() {
             deleteIndex();
             m_cancelIndexing = false;
         } else {
-            QSettings meta(base + QLatin1String("/lumora-index.conf"), QSettings::IniFormat);
-            if (hasVersion())
-                meta.setValue("module-version", config(Version));
-            meta.setValue("index-version", INDEX_VERSION);
-            meta.sync();
-            // An index without its settings file is no index.
-            if (meta.status() != QSettings::NoError)
-                throw std::runtime_error("the index settings were not written");
+            writeIndexSettings(base, this);
             emit hasIndexChanged(true);
         }
     } catch (...) {

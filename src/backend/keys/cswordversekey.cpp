@@ -48,6 +48,17 @@ CSwordVerseKey::CSwordVerseKey(const sword::VerseKey* k, CSwordModuleInfo* modul
 
 CSwordVerseKey::~CSwordVerseKey() = default;
 
+std::unique_ptr<CSwordVerseKey> CSwordVerseKey::chapterRange() const {
+    CSwordVerseKey lower(*this);
+    lower.setVerse(1);
+    CSwordVerseKey upper(*this);
+    upper.setVerse(upper.getVerseMax());
+    std::unique_ptr<CSwordVerseKey> range(new CSwordVerseKey(*this));
+    range->setLowerBound(lower);
+    range->setUpperBound(upper);
+    return range;
+}
+
 QString CSwordVerseKey::key() const {
     return QString::fromUtf8(parseableText(*this));
 }

@@ -43,6 +43,9 @@ public:
 
     void positionModuleKey(sword::SWKey* moduleKey) const override;
 
+    /// A copy of this key bounded to its chapter, verse 1 to the last verse.
+    std::unique_ptr<CSwordVerseKey> chapterRange() const;
+
     /// The key's text in its own locale, in a form the library parses back
     /// to the same verse: the library's text, or the book's OSIS name with
     /// chapter and verse where the book name does not parse.

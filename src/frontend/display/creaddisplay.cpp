@@ -33,11 +33,11 @@ bool CReadDisplay::print(TextPart type, const CSwordBackend::DisplayOptions& dis
                     auto* vk = dynamic_cast<CSwordVerseKey*>(key);
                     if (!vk)
                         return false;
-                    CSwordVerseKey startKey(*vk);
-                    startKey.setVerse(1);
-                    CSwordVerseKey stopKey(*vk);
-                    stopKey.setVerse(stopKey.getVerseMax());
-                    mgr.printKey(module, startKey.key(), stopKey.key(), displayOptions, filterOptions);
+                    const std::unique_ptr<CSwordVerseKey> range = vk->chapterRange();
+                    // The bound accessors share one temporary key: take each text at once.
+                    const QString start = QString::fromUtf8(CSwordVerseKey::parseableText(range->getLowerBound()));
+                    const QString stop = QString::fromUtf8(CSwordVerseKey::parseableText(range->getUpperBound()));
+                    mgr.printKey(module, start, stop, displayOptions, filterOptions);
                     break;
                 }
                 case CSwordModuleInfo::Lexicon:

@@ -228,22 +228,13 @@ void CBibleReadWindow::previousChapter() {
 void CBibleReadWindow::nextVerse() { LmVerseNavigation::step(this, true, CSwordVerseKey::UseVerse); }
 void CBibleReadWindow::previousVerse() { LmVerseNavigation::step(this, false, CSwordVerseKey::UseVerse); }
 
-CSwordVerseKey* CBibleReadWindow::chapterRange() {
+std::unique_ptr<CSwordVerseKey> CBibleReadWindow::chapterRange() {
     CSwordVerseKey* current = verseKey();
-    if (!current)
-        return nullptr;
-    CSwordVerseKey lower(*current);
-    lower.setVerse(1);
-    CSwordVerseKey upper(*current);
-    upper.setVerse(upper.getVerseMax());
-    auto* range = new CSwordVerseKey(*current);
-    range->setLowerBound(lower);
-    range->setUpperBound(upper);
-    return range;
+    return current ? current->chapterRange() : nullptr;
 }
 
 void CBibleReadWindow::copyDisplayedText() {
-    std::unique_ptr<CSwordVerseKey> range(chapterRange());
+    const std::unique_ptr<CSwordVerseKey> range = chapterRange();
     if (!range)
         return;
     CExportManager mgr(tr("Copy chapter to clipboard ..."), false, tr("Copying"), filterOptions(),
@@ -253,7 +244,7 @@ void CBibleReadWindow::copyDisplayedText() {
 
 void CBibleReadWindow::saveChapterHTML() {
     Q_ASSERT(modules().first()->type() == CSwordModuleInfo::Bible);
-    std::unique_ptr<CSwordVerseKey> range(chapterRange());
+    const std::unique_ptr<CSwordVerseKey> range = chapterRange();
     if (!range)
         return;
     CExportManager mgr(tr("Saving chapter ..."), true, tr("Saving"), filterOptions(), displayOptions());
@@ -261,7 +252,7 @@ void CBibleReadWindow::saveChapterHTML() {
 }
 
 void CBibleReadWindow::saveChapterPlain() {
-    std::unique_ptr<CSwordVerseKey> range(chapterRange());
+    const std::unique_ptr<CSwordVerseKey> range = chapterRange();
     if (!range)
         return;
     CExportManager mgr(tr("Saving chapter ..."), true, tr("Saving"), filterOptions(), displayOptions());

@@ -3,6 +3,8 @@
 
 #include "frontend/displaywindow/clexiconreadwindow.h"
 
+#include <memory>
+
 class CSwordVerseKey;
 
 /// Shows one or more Bibles side by side, a chapter at a time, and pushes
@@ -81,7 +83,7 @@ protected slots:
 
 private:
     /// A copy of the key bounded by the first and last verse of its chapter.
-    CSwordVerseKey* chapterRange();
+    std::unique_ptr<CSwordVerseKey> chapterRange();
     /// True when this window is the one the user works in.
     bool isActiveBibleWindow();
 };

@@ -53,6 +53,8 @@ private slots:
     void bibleAnswers();
     void verseMoves_data();
     void verseMoves();
+    void chapterRange_data();
+    void chapterRange();
     void verseWalkVisitsEachEntryOnce();
     void verseWalkOverHeadings_data();
     void verseWalkOverHeadings();
@@ -252,6 +254,33 @@ void TestCSwordKeys::verseMoves() {
     QCOMPARE(forward ? key.next(type) : key.previous(type), result);
     QCOMPARE(key.key(), end);
     QCOMPARE(spy.count(), signalCount);
+}
+
+void TestCSwordKeys::chapterRange_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("intros");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("middle of a long chapter") << "Psalms 119:50" << false << "Psalms 119:1" << "Psalms 119:176";
+    QTest::newRow("last verse") << "Genesis 1:31" << false << "Genesis 1:1" << "Genesis 1:31";
+    QTest::newRow("one-chapter book") << "Jude 1:3" << false << "Jude 1:1" << "Jude 1:25";
+    QTest::newRow("chapter introduction") << "Matthew 2:0" << true << "Matthew 2:1" << "Matthew 2:23";
+}
+
+void TestCSwordKeys::chapterRange() {
+    QFETCH(QString, start);
+    QFETCH(bool, intros);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+
+    CSwordVerseKey key(work("engKJV2006eb"));
+    key.setIntros(intros);
+    QVERIFY(key.key(start));
+    const std::unique_ptr<CSwordVerseKey> range = key.chapterRange();
+    QVERIFY(range->isBoundSet());
+    QCOMPARE(QString::fromUtf8(CSwordVerseKey::parseableText(range->getLowerBound())), lower);
+    QCOMPARE(QString::fromUtf8(CSwordVerseKey::parseableText(range->getUpperBound())), upper);
+    QCOMPARE(key.key(), start); // the key itself stays where it was
 }
 
 void TestCSwordKeys::verseWalkVisitsEachEntryOnce() {

@@ -135,21 +135,52 @@ private slots:
         QTRY_VERIFY(page->mainFrame()->scrollPosition().y() > 200);
     }
 
-    // Links: the window's own work moves the window, another work opens a
-    // window of its own, a work that is not installed does nothing.
-    void clickedReferences() {
-        CReadWindow* window = open({"engKJV2006eb"}, "John 3:16");
-        QVERIFY(window);
-        CDisplayConnections* links = display(window)->connectionsProxy();
-        emit links->referenceClicked("engKJV2006eb", "Romans 5:8");
-        QTRY_VERIFY(text(window).contains("while we were yet sinners"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Romans 5:8 (engKJV2006eb)"));
+    // A left click on a link of the window's page, brought into sight.
+    static void clickLink(CReadWindow* window, QWebElement link) {
+        LmHtmlReadDisplay* page = display(window);
+        page->mainFrame()->setScrollPosition(link.geometry().topLeft() - QPoint(0, 20));
+        const QPoint at = link.geometry().center() - page->mainFrame()->scrollPosition();
+        QTest::mouseClick(page->view(), Qt::LeftButton, Qt::NoModifier, at);
+    }
 
-        emit links->referenceClicked("NoSuchWork", "John 1:1");
-        QCOMPARE(m_mdi->subWindowList().size(), 1);
-        emit links->referenceClicked("engWEB2015eb", "John 1:1");
-        QCOMPARE(m_mdi->subWindowList().size(), 2);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Romans 5:8 (engKJV2006eb)"));
+    static QWebElement link(CReadWindow* window, const QString& selector) {
+        return display(window)->mainFrame()->findFirstElement(selector);
+    }
+
+    // Links of the page: a verse number of the window's own work moves the
+    // window, a reference to another work opens a window of its own, a link
+    // to a work that is not installed does nothing.
+    void clickedReferences() {
+        CReadWindow* bible = open({"engKJV2006eb"}, "John 3:16");
+        QVERIFY(bible);
+        const QWebElement verse = link(bible, "a[href='sword://Bible/engKJV2006eb/John 3:17']");
+        QCOMPARE(verse.toPlainText(), QStringLiteral("17"));
+        clickLink(bible, verse);
+        QTRY_COMPARE(bible->windowTitle(), QStringLiteral("John 3:17 (engKJV2006eb)"));
+        QCOMPARE(bible->key()->key(), QStringLiteral("John 3:17"));
+
+        // the topics of Nave point to the standard Bible
+        CReadWindow* topics = open({"Nave"}, "GOD");
+        QVERIFY(topics);
+        const int windows = m_mdi->subWindowList().size();
+        const QWebElement reference = link(topics, "a[href^='sword://Bible/'][href*='Genesis 35:7']");
+        QCOMPARE(reference.toPlainText(), QStringLiteral("Ge 35:7"));
+        clickLink(topics, reference);
+        QTRY_COMPARE(m_mdi->subWindowList().size(), windows + 1);
+        auto* opened = qobject_cast<CReadWindow*>(m_mdi->subWindowList().last()->widget());
+        QVERIFY(opened && opened != topics && opened != bible);
+        QCOMPARE(opened->key()->key(), QStringLiteral("Genesis 35:7"));
+        QVERIFY2(opened->windowTitle().startsWith(QLatin1String("Genesis 35:7 (")), qPrintable(opened->windowTitle()));
+        QCOMPARE(topics->windowTitle(), QStringLiteral("GOD (Nave)"));
+
+        QWebElement missing = link(topics, "a[href^='sword://Bible/'][href*='Exodus 3:2']");
+        QVERIFY(!missing.isNull());
+        missing.setAttribute(QStringLiteral("href"), QStringLiteral("sword://Bible/NoSuchWork/John 1:1"));
+        clickLink(topics, missing);
+        QTest::qWait(300);
+        QCOMPARE(m_mdi->subWindowList().size(), windows + 1);
+        QCOMPARE(topics->windowTitle(), QStringLiteral("GOD (Nave)"));
+        QCOMPARE(bible->windowTitle(), QStringLiteral("John 3:17 (engKJV2006eb)"));
     }
 
     // A dropped bookmark is looked up in the window's first work; a bookmark
