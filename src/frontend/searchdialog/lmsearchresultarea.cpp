@@ -240,6 +240,7 @@ QString LmSearchResultArea::highlightSearchedText(const QString& content, const 
     static const QString openMark = QStringLiteral("<span style=\"background-color:#FFFF66;\">");
     static const QString closeMark = QStringLiteral("</span>");
     static const QString attributeMark = QStringLiteral("style=\"background-color:#FFFF66;\" ");
+    static const QRegularExpression lemmaSeparators(QStringLiteral("[ |]"));
     QString result = content;
     const auto bodyStart = [&result] { return qMax(0, result.indexOf(QLatin1String("<body"))); };
 
@@ -250,6 +251,7 @@ QString LmSearchResultArea::highlightSearchedText(const QString& content, const 
         const QString number = part.mid(at + 7);
         if (number.isEmpty())
             continue;
+        const QString plainNumber = util::tool::normalizedStrongsNumber(number);
         int index = bodyStart();
         for (;;) {
             index = result.indexOf(QLatin1String("lemma="), index, Qt::CaseInsensitive);
@@ -257,7 +259,15 @@ QString LmSearchResultArea::highlightSearchedText(const QString& content, const 
                 break;
             const int open = result.indexOf(QLatin1Char('"'), index);
             const int close = open < 0 ? -1 : result.indexOf(QLatin1Char('"'), open + 2);
-            if (close > open && result.mid(open + 1, close - open - 1).contains(number)) {
+            // Zero-padded numbers ("H0430") hold the plain one too.
+            bool holds = false;
+            if (close > open) {
+                const QString value = result.mid(open + 1, close - open - 1);
+                holds = value.contains(number);
+                for (const QString& lemma : value.split(lemmaSeparators, Qt::SkipEmptyParts))
+                    holds = holds || util::tool::normalizedStrongsNumber(lemma).contains(plainNumber);
+            }
+            if (holds) {
                 result.insert(index, attributeMark);
                 index += attributeMark.size();
             }
