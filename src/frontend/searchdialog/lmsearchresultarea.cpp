@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <swmodule.h>
@@ -72,8 +73,12 @@ void LmSearchResultArea::initView() {
 }
 
 void LmSearchResultArea::initConnections() {
-    connect(m_resultListBox, &CSearchResultView::keySelected, this, &LmSearchResultArea::updatePreview);
-    connect(m_resultListBox, &CSearchResultView::keyDeselected, this, &LmSearchResultArea::clearPreview);
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(0);
+    connect(m_previewTimer, &QTimer::timeout, this, [this] { updatePreview(m_previewKey); });
+    connect(m_resultListBox, &CSearchResultView::keySelected, this, &LmSearchResultArea::schedulePreview);
+    connect(m_resultListBox, &CSearchResultView::keyDeselected, this, &LmSearchResultArea::cancelPreview);
     connect(m_moduleListBox, &CModuleResultView::moduleSelected, m_resultListBox,
             &CSearchResultView::setupTree);
     connect(m_moduleListBox, &CModuleResultView::moduleChanged, m_previewDisplay->connectionsProxy(),
@@ -121,10 +126,21 @@ void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules
 void LmSearchResultArea::reset() {
     m_moduleListBox->clearResults();
     m_resultListBox->clearResults();
-    clearPreview();
+    cancelPreview();
     setAnalysisEnabled(false);
     m_modules.clear();
     m_searchedText.clear();
+}
+
+void LmSearchResultArea::schedulePreview(const QString& key) {
+    m_previewKey = key;
+    m_previewTimer->start();
+}
+
+void LmSearchResultArea::cancelPreview() {
+    if (m_previewTimer)
+        m_previewTimer->stop();
+    clearPreview();
 }
 
 void LmSearchResultArea::clearPreview() {
