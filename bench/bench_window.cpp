@@ -190,8 +190,9 @@ void benchWindow() {
         closeAll(mdi);
         settle();
     }
-    // P8c: with nine windows open the tenth costs what the first did; the
-    // windows cascade as the user places them.
+    // P8c: with nine windows open the tenth costs what the first did, in the
+    // arrangement mode a new user starts with (the windows re-arranged after
+    // every open) and with the windows cascading as the user places them.
     const auto openJohn3 = [main, kjv]() {
         CDisplayWindow* w = main->createReadDisplayWindow(kjv, QStringLiteral("John 3:16"));
         auto* page = w ? dynamic_cast<QWebPage*>(w->displayWidget()) : nullptr;
@@ -202,24 +203,31 @@ void benchWindow() {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return page != nullptr;
     };
-    mdi->setMDIArrangementMode(CMDIArea::ArrangementModeManual);
-    double first = 1e300, tenth = 1e300;
-    for (int run = 0; run < 7; ++run) {
-        closeAll(mdi);
-        settle();
-        QElapsedTimer t;
-        t.start();
-        if (!openJohn3())
-            break;
-        first = std::min(first, elapsedMs(t));
-        for (int i = 0; i < 8; ++i)
+    const auto tenthAgainstFirst = [&](double& first, double& tenth) {
+        first = tenth = 1e300;
+        for (int run = 0; run < 7; ++run) {
+            closeAll(mdi);
+            settle();
+            QElapsedTimer t;
+            t.start();
+            if (!openJohn3())
+                break;
+            first = std::min(first, elapsedMs(t));
+            for (int i = 0; i < 8; ++i)
+                openJohn3();
+            settle();
+            t.start();
             openJohn3();
-        settle();
-        t.start();
-        openJohn3();
-        tenth = std::min(tenth, elapsedMs(t));
-    }
-    closeAll(mdi);
+            tenth = std::min(tenth, elapsedMs(t));
+        }
+        closeAll(mdi);
+    };
+    const CMDIArea::MDIArrangementMode startMode = mdi->getMDIArrangementMode();
+    double first = 1e300, tenth = 1e300, manualFirst = 1e300, manualTenth = 1e300;
+    tenthAgainstFirst(first, tenth);
+    mdi->setMDIArrangementMode(CMDIArea::ArrangementModeManual);
+    tenthAgainstFirst(manualFirst, manualTenth);
+    mdi->setMDIArrangementMode(startMode);
 
     std::printf("P8 open a Bible read window on John 3 of the KJV, page loaded: lumora %.1f ms, "
                 "bare XHTML render into a QWebPage %.1f ms, ratio %.2f\n",
@@ -227,9 +235,11 @@ void benchWindow() {
     std::printf("P8b twenty next-chapter steps in that window: lumora %.1f ms, "
                 "twenty bare renders %.1f ms, ratio %.2f\n",
                 oursSteps, anchorSteps, anchorSteps > 0 ? oursSteps / anchorSteps : 0.0);
-    std::printf("P8c open the tenth Bible window with nine open: lumora %.1f ms, "
-                "the first window %.1f ms, ratio %.2f\n",
-                tenth, first, first > 0 ? tenth / first : 0.0);
+    std::printf("P8c open the tenth Bible window with nine open, windows arranged in the starting mode %d: "
+                "lumora %.1f ms, the first window %.1f ms, ratio %.2f "
+                "(placed by hand: %.1f ms against %.1f ms, ratio %.2f)\n",
+                static_cast<int>(startMode), tenth, first, first > 0 ? tenth / first : 0.0,
+                manualTenth, manualFirst, manualFirst > 0 ? manualTenth / manualFirst : 0.0);
     std::fflush(stdout);
     delete main;
 }

@@ -28,6 +28,7 @@ class CInfoDisplay;
 }
 namespace Profile {
 class CProfile;
+class CProfileWindow;
 }
 
 /// The main window: the multi-document area with the text windows, the
@@ -162,6 +163,10 @@ private slots:
     void slotDebugTimeout();
 
 private:
+    /// Opens a read window; a stored window's settings (size, options) are
+    /// applied before its first page is rendered, so that it is laid out once.
+    CDisplayWindow* openReadWindow(const QList<CSwordModuleInfo*>& modules, const QString& key,
+                                   Profile::CProfileWindow* record);
     void syncAllModulesByType(CSwordModuleInfo::ModuleType type, const QString& key);
     void initBackends();
     void initSwordConfigFile();

@@ -428,12 +428,18 @@ void Lumora::restoreWorkspace() {
 
 CDisplayWindow* Lumora::createReadDisplayWindow(QList<CSwordModuleInfo*> modules,
                                                 const QString& key) {
+    return openReadWindow(modules, key, nullptr);
+}
+
+CDisplayWindow* Lumora::openReadWindow(const QList<CSwordModuleInfo*>& modules, const QString& key,
+                                       Profile::CProfileWindow* record) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    qDebug("Lumora::createReadDisplayWindow(QList<CSwordModuleInfo*> modules, const QString& key)");
     CDisplayWindow* const window = CDisplayWindowFactory::createReadInstance(modules, m_mdi);
     if (window != nullptr) {
         window->init();
         m_mdi->addSubWindow(window);
+        if (record != nullptr)
+            window->applyProfileSettings(record);
         window->show();
         window->lookupKey(key);
     }
@@ -542,17 +548,18 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
                 modules.append(module);
         if (modules.isEmpty())
             continue;
+        const bool read = record->writeWindowType() < 1;
         CDisplayWindow* const window =
-            record->writeWindowType() < 1
-                ? createReadDisplayWindow(modules, record->key())
-                : createWriteDisplayWindow(
-                      modules.first(), record->key(),
-                      static_cast<CDisplayWindow::WriteWindowType>(record->writeWindowType()));
+            read ? openReadWindow(modules, record->key(), record)
+                 : createWriteDisplayWindow(
+                       modules.first(), record->key(),
+                       static_cast<CDisplayWindow::WriteWindowType>(record->writeWindowType()));
         if (window == nullptr)
             continue;
         if (record->hasFocus())
             focusWindow = window;
-        window->applyProfileSettings(record);
+        if (!read)
+            window->applyProfileSettings(record);
     }
 
     m_loadingSession = false;

@@ -24,6 +24,9 @@ CMDIArea::CMDIArea(Lumora* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QMdiArea::subWindowActivated, this, &CMDIArea::slotSubWindowActivated);
+    m_arrangeTimer.setSingleShot(true);
+    m_arrangeTimer.setInterval(0);
+    connect(&m_arrangeTimer, &QTimer::timeout, this, &CMDIArea::arrange);
 }
 
 QMdiSubWindow* CMDIArea::addSubWindow(QWidget* widget, Qt::WindowFlags windowFlags) {
@@ -121,16 +124,32 @@ void CMDIArea::triggerWindowUpdate() {
         return;
     switch (m_mdiArrangementMode) {
     case ArrangementModeTileVertical:
-        QTimer::singleShot(0, this, &CMDIArea::myTileVertical);
+    case ArrangementModeTileHorizontal:
+    case ArrangementModeCascade:
+    case ArrangementModeTile:
+        // Opening, closing and resizing in one turn each ask: one layout
+        // serves them all, so an open does not lay out every page again.
+        if (!m_arrangeTimer.isActive())
+            m_arrangeTimer.start();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMDIArea::arrange() {
+    switch (m_mdiArrangementMode) {
+    case ArrangementModeTileVertical:
+        myTileVertical();
         break;
     case ArrangementModeTileHorizontal:
-        QTimer::singleShot(0, this, &CMDIArea::myTileHorizontal);
+        myTileHorizontal();
         break;
     case ArrangementModeCascade:
-        QTimer::singleShot(0, this, &CMDIArea::myCascade);
+        myCascade();
         break;
     case ArrangementModeTile:
-        QTimer::singleShot(0, this, &CMDIArea::myTile);
+        myTile();
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 
 class CDisplayWindow;
 class Lumora;
@@ -47,7 +48,8 @@ public:
     /// The text window whose controls fill the main window's toolbars, or null.
     CDisplayWindow* toolBarWindow() const;
 
-    /// Queues the layout of the current mode for the next turn of the event loop.
+    /// Queues the layout of the current mode for the next turn of the event
+    /// loop; requests made in one turn are laid out once.
     void triggerWindowUpdate();
 
 public slots:
@@ -71,11 +73,14 @@ private:
     void tileInLine(Qt::Orientation direction);
     void fixSystemMenu(QMdiSubWindow* subWindow);
     void emitWindowCaptionChanged();
+    /// Lays the windows out in the current mode (the queued layout).
+    void arrange();
 
     MDIArrangementMode m_mdiArrangementMode;
     // Guarded: a closed window must never be mistaken for a new one at the same address.
     QPointer<CDisplayWindow> m_activeWindow;
     Lumora* m_mainWindow;
+    QTimer m_arrangeTimer;
 };
 
 #endif

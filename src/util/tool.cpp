@@ -79,5 +79,30 @@ sword::ListKey parseVerseRanges(const QByteArray& utf8Text, const char* locale) 
     return parser.parseVerseList(utf8Text.constData(), "Genesis 1:1", true, false);
 }
 
+QString normalizedStrongsNumber(const QString& number) {
+    if (number.size() < 3)
+        return number;
+    const QChar prefix = number.at(0).toUpper();
+    if (prefix != QLatin1Char('H') && prefix != QLatin1Char('G'))
+        return number;
+    int digits = 1;
+    while (digits < number.size() && number.at(digits).isDigit())
+        ++digits;
+    // Only a number made of digits and at most a trailing letter is one.
+    if (digits == 1 || digits < number.size() - 1
+        || (digits == number.size() - 1 && !number.at(digits).isLetter()))
+        return number;
+    int zeros = 1;
+    while (zeros < digits - 1 && number.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    if (zeros == 1)
+        return number;
+    return number.left(1) + number.mid(zeros);
+}
+
+bool sameStrongsNumber(const QString& a, const QString& b) {
+    return normalizedStrongsNumber(a).compare(normalizedStrongsNumber(b), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace tool
 } // namespace util

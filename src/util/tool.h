@@ -34,6 +34,13 @@ QString remoteModuleToolTip(const CSwordModuleInfo* work, const QString& install
 /// longer than the parser can safely take gives an empty list.
 sword::ListKey parseVerseRanges(const QByteArray& utf8Text, const char* locale = nullptr);
 
+/// A Strong's number without the zeros some works pad it with: "H0430"
+/// gives "H430", "g00025a" gives "g25a". Any other text comes back unchanged.
+QString normalizedStrongsNumber(const QString& number);
+
+/// Whether two texts name the same Strong's number, padded or not.
+bool sameStrongsNumber(const QString& a, const QString& b);
+
 /// The longest range text, in UTF-8 bytes, given to the parser.
 constexpr int maxVerseRangeBytes = 2000;
 

@@ -49,6 +49,7 @@ private slots:
     void automaticModesLeavePlacementToQueuedLayout();
     void modeSwitchTilesNowOrOnNextTurn();
     void closeQueuesLayout();
+    void manualModeDropsQueuedLayout();
     void tabbedModeQueuesNothing();
     void systemMenuCloseHasNoShortcut();
     void minMaxFlags();
@@ -266,6 +267,20 @@ void TestCMDIArea::closeQueuesLayout() {
     // Resizing the area re-arranges too.
     m_area->resize(600, 500);
     QTRY_COMPARE(a->geometry(), QRect(0, 0, 600, 500));
+}
+
+void TestCMDIArea::manualModeDropsQueuedLayout() {
+    // Windows opened in an automatic mode, then placed by hand in manual mode
+    // within the same turn: the layout they asked for no longer applies.
+    m_area->setMDIArrangementMode(CMDIArea::ArrangementModeTileVertical);
+    QMdiSubWindow* const a = addWindow();
+    QMdiSubWindow* const b = addWindow();
+    m_area->setMDIArrangementMode(CMDIArea::ArrangementModeManual);
+    a->setGeometry(5, 5, 100, 100);
+    b->setGeometry(15, 15, 100, 100);
+    QTest::qWait(20);
+    QCOMPARE(a->geometry(), QRect(5, 5, 100, 100));
+    QCOMPARE(b->geometry(), QRect(15, 15, 100, 100));
 }
 
 void TestCMDIArea::tabbedModeQueuesNothing() {

@@ -70,8 +70,8 @@ rc=$?
 "$prefix/bin/lumora" --run-tests >"$LUMORA_TEST_TMP/selftest.log" 2>&1 \
   || { cat "$LUMORA_TEST_TMP/selftest.log"; fail "lumora --run-tests"; }
 mv "$share/lumora/display-templates" "$share/lumora/display-templates.away"
-# A real start: --help is answered before any folder is looked up.
-timeout 60 "$prefix/bin/lumora" >/dev/null 2>"$LUMORA_TEST_TMP/missing.err"
+# --help answers before the data folders are looked up: start the program.
+LUMORA_REPORT_STARTED=1 timeout 60 "$prefix/bin/lumora" --ignore-session >/dev/null 2>"$LUMORA_TEST_TMP/missing.err"
 grep -q "Cannot find display template directory relative to" "$LUMORA_TEST_TMP/missing.err" \
   || { cat "$LUMORA_TEST_TMP/missing.err"; fail "a missing installed data folder went unnoticed"; }
 mv "$share/lumora/display-templates.away" "$share/lumora/display-templates"

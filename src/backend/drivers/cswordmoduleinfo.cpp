@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 
@@ -35,6 +37,7 @@
 #include "util/cresmgr.h"
 #include "util/directory.h"
 #include "util/messagehook.h"
+#include "util/tool.h"
 
 namespace {
 
@@ -51,6 +54,38 @@ const char* featureValue(CSwordModuleInfo::Feature f) {
 }
 
 /// Converts UTF-8 to a wide string in a reused buffer, cut at its size.
+/// The query with every "strong:" number widened to its plain and zero-padded
+/// forms: indices hold the numbers as the work gives them, padded or not.
+QString withStrongsForms(const QString& query) {
+    static const QRegularExpression term(
+        QStringLiteral("(?<![\\w:])strong:([HhGg][0-9]+[A-Za-z]?)(?![\\w*?])"));
+    QString result;
+    int last = 0;
+    auto it = term.globalMatch(query);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString plain = util::tool::normalizedStrongsNumber(m.captured(1));
+        const QChar prefix = plain.at(0);
+        int digits = 1;
+        while (digits < plain.size() && plain.at(digits).isDigit())
+            ++digits;
+        const QString number = plain.mid(1, digits - 1);
+        const QString suffix = plain.mid(digits);
+        QStringList forms{QStringLiteral("strong:") + plain};
+        for (int width : {4, 5})
+            if (number.size() < width)
+                forms << QStringLiteral("strong:") + prefix + number.rightJustified(width, QLatin1Char('0'))
+                             + suffix;
+        result += query.midRef(last, m.capturedStart() - last);
+        result += QLatin1Char('(') + forms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+        last = m.capturedEnd();
+    }
+    if (last == 0)
+        return query;
+    result += query.midRef(last);
+    return result;
+}
+
 const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     // Worst case one wide character per UTF-16 unit.
     const QString cut = text.size() >= static_cast<int>(buffer.size())
@@ -458,8 +493,12 @@ void readEntryAttributes(sword::SWModule* module, LmIndexFeeder::Entry& entry) {
         auto lc = item.second.find("LemmaClass");
         auto lemma = item.second.find("Lemma");
         if (lc != item.second.end() && lc->second == "strong" && lemma != item.second.end()) {
-            entry.strongs.append(attributeBytes(lemma->second));
-            entry.strongs += ' ';
+            // One form for padded and plain numbers ("H0430", "H430").
+            const QString lemmas = QString::fromUtf8(attributeBytes(lemma->second));
+            for (const QString& number : lemmas.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                entry.strongs += util::tool::normalizedStrongsNumber(number).toUtf8();
+                entry.strongs += ' ';
+            }
         }
         auto morph = item.second.find("Morph");
         if (morph != item.second.end()) {
@@ -658,36 +697,68 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         // A parser of our own: the library's static parse leaks its parser
         // when the question does not parse.
         lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
-        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(searchedText, wbuf)));
+        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(withStrongsForms(searchedText), wbuf)));
         std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
 
         const long count = static_cast<long>(hits->length());
         // Entries of one name (lexicon entries of the same title) give one key.
-        QSet<QByteArray> seen;
+        QSet<QString> seen;
+        seen.reserve(static_cast<int>(count));
         // One key reads every hit: making a key and finding its locale cost
         // more than reading the text.
         std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
-        if (auto* verse = dynamic_cast<sword::VerseKey*>(swKey.get())) {
+        sword::VerseKey* const vk = dynamic_cast<sword::VerseKey*>(swKey.get());
+        if (vk) {
             // The index holds introductions too: read their keys as such.
-            verse->setLocale("en_US");
-            verse->setIntros(true);
+            vk->setLocale("en_US");
+            vk->setIntros(true);
         }
+        // A verse key is stored as "Book chapter:verse": the reference parser
+        // reads each book's name once, later hits of the book are positioned
+        // by number.
+        QHash<QString, std::pair<char, char>> books;
+        const auto place = [&](const QString& keyText) {
+            if (vk) {
+                const int blank = keyText.lastIndexOf(QLatin1Char(' '));
+                const int colon = keyText.indexOf(QLatin1Char(':'), blank + 1);
+                if (blank > 0 && colon > blank) {
+                    bool chapterRead = false, verseRead = false;
+                    const int chapter = keyText.midRef(blank + 1, colon - blank - 1).toInt(&chapterRead);
+                    const int verse = keyText.midRef(colon + 1).toInt(&verseRead);
+                    const QString book = keyText.left(blank);
+                    auto known = books.constFind(book);
+                    if (chapterRead && verseRead && known != books.constEnd()) {
+                        vk->setTestament(known->first);
+                        vk->setBook(known->second);
+                        vk->setChapter(chapter);
+                        vk->setVerse(verse);
+                        if (vk->getChapter() == chapter && vk->getVerse() == verse)
+                            return;
+                    }
+                    swKey->setText(keyText.toUtf8().constData());
+                    if (chapterRead && verseRead && known == books.constEnd() && vk->getBook() > 0
+                        && vk->getChapter() == chapter && vk->getVerse() == verse)
+                        books.insert(book, {vk->getTestament(), vk->getBook()});
+                    return;
+                }
+            }
+            swKey->setText(keyText.toUtf8().constData());
+        };
         for (long i = 0; i < count; ++i) {
             lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
             const TCHAR* stored = doc.get(_T("key"));
             if (!stored)
                 continue;
-            const QByteArray keyText = QString::fromWCharArray(stored).toUtf8();
+            const QString keyText = QString::fromWCharArray(stored);
             if (seen.contains(keyText))
                 continue;
             seen.insert(keyText);
-            swKey->setText(keyText.constData());
+            place(keyText);
 
             if (scope.getCount() == 0) {
                 m_searchResult.add(*swKey);
                 continue;
             }
-            sword::VerseKey* vk = dynamic_cast<sword::VerseKey*>(swKey.get());
             for (long s = 0; s < scope.getCount(); ++s) {
                 sword::VerseKey* range = dynamic_cast<sword::VerseKey*>(scope.getElement(s));
                 if (!range || !vk)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <swmodule.h>
@@ -72,8 +73,12 @@ void LmSearchResultArea::initView() {
 }
 
 void LmSearchResultArea::initConnections() {
-    connect(m_resultListBox, &CSearchResultView::keySelected, this, &LmSearchResultArea::updatePreview);
-    connect(m_resultListBox, &CSearchResultView::keyDeselected, this, &LmSearchResultArea::clearPreview);
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(0);
+    connect(m_previewTimer, &QTimer::timeout, this, [this] { updatePreview(m_previewKey); });
+    connect(m_resultListBox, &CSearchResultView::keySelected, this, &LmSearchResultArea::schedulePreview);
+    connect(m_resultListBox, &CSearchResultView::keyDeselected, this, &LmSearchResultArea::cancelPreview);
     connect(m_moduleListBox, &CModuleResultView::moduleSelected, m_resultListBox,
             &CSearchResultView::setupTree);
     connect(m_moduleListBox, &CModuleResultView::moduleChanged, m_previewDisplay->connectionsProxy(),
@@ -121,10 +126,21 @@ void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules
 void LmSearchResultArea::reset() {
     m_moduleListBox->clearResults();
     m_resultListBox->clearResults();
-    clearPreview();
+    cancelPreview();
     setAnalysisEnabled(false);
     m_modules.clear();
     m_searchedText.clear();
+}
+
+void LmSearchResultArea::schedulePreview(const QString& key) {
+    m_previewKey = key;
+    m_previewTimer->start();
+}
+
+void LmSearchResultArea::cancelPreview() {
+    if (m_previewTimer)
+        m_previewTimer->stop();
+    clearPreview();
 }
 
 void LmSearchResultArea::clearPreview() {
@@ -240,6 +256,7 @@ QString LmSearchResultArea::highlightSearchedText(const QString& content, const 
     static const QString openMark = QStringLiteral("<span style=\"background-color:#FFFF66;\">");
     static const QString closeMark = QStringLiteral("</span>");
     static const QString attributeMark = QStringLiteral("style=\"background-color:#FFFF66;\" ");
+    static const QRegularExpression lemmaSeparators(QStringLiteral("[ |]"));
     QString result = content;
     const auto bodyStart = [&result] { return qMax(0, result.indexOf(QLatin1String("<body"))); };
 
@@ -250,6 +267,7 @@ QString LmSearchResultArea::highlightSearchedText(const QString& content, const 
         const QString number = part.mid(at + 7);
         if (number.isEmpty())
             continue;
+        const QString plainNumber = util::tool::normalizedStrongsNumber(number);
         int index = bodyStart();
         for (;;) {
             index = result.indexOf(QLatin1String("lemma="), index, Qt::CaseInsensitive);
@@ -257,7 +275,15 @@ QString LmSearchResultArea::highlightSearchedText(const QString& content, const 
                 break;
             const int open = result.indexOf(QLatin1Char('"'), index);
             const int close = open < 0 ? -1 : result.indexOf(QLatin1Char('"'), open + 2);
-            if (close > open && result.mid(open + 1, close - open - 1).contains(number)) {
+            // Zero-padded numbers ("H0430") hold the plain one too.
+            bool holds = false;
+            if (close > open) {
+                const QString value = result.mid(open + 1, close - open - 1);
+                holds = value.contains(number);
+                for (const QString& lemma : value.split(lemmaSeparators, Qt::SkipEmptyParts))
+                    holds = holds || util::tool::normalizedStrongsNumber(lemma).contains(plainNumber);
+            }
+            if (holds) {
                 result.insert(index, attributeMark);
                 index += attributeMark.size();
             }

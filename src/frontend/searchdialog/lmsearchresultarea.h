@@ -11,6 +11,8 @@ class CSwordModuleInfo;
 class QFrame;
 class QSplitter;
 
+class QTimer;
+
 namespace Search {
 
 class CModuleResultView;
@@ -45,6 +47,11 @@ public slots:
 protected slots:
     void updatePreview(const QString& key);
     void clearPreview();
+    /// The preview of a chosen key is made once control is back in the
+    /// event loop: the lists show at once, and moving quickly through
+    /// them renders only the key the user stops at.
+    void schedulePreview(const QString& key);
+    void cancelPreview();
     void showAnalysis();
 
 private:
@@ -61,6 +68,8 @@ private:
     QList<CSwordModuleInfo*> m_modules;
     QString m_searchedText;
     bool m_previewEmpty = true;
+    QTimer* m_previewTimer = nullptr;
+    QString m_previewKey;
     QSplitter* m_mainSplitter;
     QSplitter* m_resultListSplitter;
 };

@@ -3,6 +3,7 @@
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/rendering/cdisplayrendering.h"
+#include "util/tool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <listkey.h>
 
 namespace Search {
+
 
 StrongsResultClass::StrongsResultClass(CSwordModuleInfo* module, const QString& strongsNumber)
     : m_module(module), m_strongsNumber(strongsNumber) {
@@ -32,7 +34,7 @@ QString StrongsResultClass::getStrongsNumberText(const QString& html, int& posit
         if (close < 0)
             return QString();
         const QString value = html.mid(open + 1, close - open - 1);
-        if (value == number) {
+        if (util::tool::sameStrongsNumber(value, number)) {
             const int start = html.indexOf(QLatin1Char('>'), lemma);
             if (start < 0)
                 return QString();

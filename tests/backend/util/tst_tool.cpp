@@ -12,6 +12,8 @@ private slots:
     void inHTMLTag_data();
     void inHTMLTag();
     void iconNames();
+    void strongsNumbers_data();
+    void strongsNumbers();
     void remoteToolTipPlain();
     void remoteToolTipEscapesValues();
 
@@ -46,6 +48,29 @@ void TestTool::inHTMLTag() {
     QFETCH(int, position);
     QFETCH(bool, inside);
     QCOMPARE(util::tool::inHTMLTag(position, text), inside);
+}
+
+void TestTool::strongsNumbers_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("padded Hebrew") << "H0430" << "H430";
+    QTest::newRow("plain Hebrew") << "H430" << "H430";
+    QTest::newRow("padded Greek, small letter") << "g00025" << "g25";
+    QTest::newRow("letter after the number") << "H07225a" << "H7225a";
+    QTest::newRow("zero alone") << "G0000" << "G0";
+    QTest::newRow("no digits") << "Hebrew" << "Hebrew";
+    QTest::newRow("other prefix") << "X0430" << "X0430";
+    QTest::newRow("text after the number") << "H0430xy" << "H0430xy";
+    QTest::newRow("morph code") << "TH8804" << "TH8804";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestTool::strongsNumbers() {
+    QFETCH(QString, number);
+    QFETCH(QString, plain);
+    QCOMPARE(util::tool::normalizedStrongsNumber(number), plain);
+    QVERIFY(util::tool::sameStrongsNumber(number, plain.toUpper()));
+    QVERIFY(!util::tool::sameStrongsNumber(number, number + "1"));
 }
 
 void TestTool::iconNames() {

@@ -130,6 +130,12 @@ private slots:
             << "strong:G25 "
             << "<body><span style=\"background-color:#FFFF66;\" lemma=\"G25\">loved</span> <span "
                "style=\"background-color:#FFFF66;\" lemma=\"G2532\">and</span> <span lemma=\"H25\">x</span>";
+        QTest::newRow("padded strong numbers")
+            << "<body><span lemma=\"H0430|H0853\">God</span> <span lemma=\"H04305\">x</span> <span "
+               "lemma=\"H0043\">y</span>"
+            << "strong:H430 "
+            << "<body><span style=\"background-color:#FFFF66;\" lemma=\"H0430|H0853\">God</span> <span "
+               "style=\"background-color:#FFFF66;\" lemma=\"H04305\">x</span> <span lemma=\"H0043\">y</span>";
     }
     void highlighting() {
         QFETCH(QString, content);
@@ -203,29 +209,37 @@ private slots:
         CSwordModuleInfo* const kjv = work("engKJV2006eb");
         if (!kjv->hasIndex())
             CModuleIndexDialog::getInstance()->indexAllModules({kjv});
-        // The KJV gives its Strong's numbers zero-padded.
-        search({kjv}, "strong:H0430 ");
-        QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
-        QCOMPARE(works->topLevelItemCount(), 1);
-        QTreeWidgetItem* const item = works->topLevelItem(0);
-        const int hits = item->text(1).toInt();
-        QVERIFY2(hits > 2000, qPrintable(item->text(1)));
-        const QStringList groups = rows(works, item);
-        QVERIFY2(groups.size() >= 2, qPrintable(groups.join(";")));
-        QSet<QString> words;
-        int keys = 0;
-        for (const QString& g : groups) {
-            words.insert(g.section('|', 0, 0));
-            keys += g.section('|', 1).toInt();
+        // The KJV gives its Strong's numbers zero-padded: both forms find
+        // the same words.
+        QStringList plainGroups;
+        for (const QString& query : {QStringLiteral("strong:H430 "), QStringLiteral("strong:H0430 ")}) {
+            search({kjv}, query);
+            QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
+            QCOMPARE(works->topLevelItemCount(), 1);
+            QTreeWidgetItem* const item = works->topLevelItem(0);
+            const int hits = item->text(1).toInt();
+            QVERIFY2(hits > 2000, qPrintable(query + item->text(1)));
+            const QStringList groups = rows(works, item);
+            QVERIFY2(groups.size() >= 2, qPrintable(groups.join(";")));
+            if (plainGroups.isEmpty())
+                plainGroups = groups;
+            else
+                QCOMPARE(groups, plainGroups);
+            QSet<QString> words;
+            int keys = 0;
+            for (const QString& g : groups) {
+                words.insert(g.section('|', 0, 0));
+                keys += g.section('|', 1).toInt();
+            }
+            QCOMPARE(words.size(), groups.size());
+            QVERIFY(words.contains("God"));
+            QVERIFY(keys >= hits);
+            // A word lists its keys without previewing any.
+            works->setCurrentItem(item->child(0));
+            auto* const list = child<QTreeWidget>("searchResultView");
+            QCOMPARE(list->topLevelItemCount(), groups.first().section('|', 1).toInt());
+            QVERIFY(!list->currentItem());
         }
-        QCOMPARE(words.size(), groups.size());
-        QVERIFY(words.contains("God"));
-        QVERIFY(keys >= hits);
-        // A word lists its keys without previewing any.
-        works->setCurrentItem(item->child(0));
-        auto* const list = child<QTreeWidget>("searchResultView");
-        QCOMPARE(list->topLevelItemCount(), groups.first().section('|', 1).toInt());
-        QVERIFY(!list->currentItem());
     }
 
     void reloadWhileHitsAreGrouped() {
