@@ -112,6 +112,12 @@ class TestBookmarkIndex : public QObject {
         QApplication::sendEvent(vp, &dropped);
     }
 
+    /// The same for data made by the test, which it then deletes.
+    void dropNew(QMimeData* data, const QPoint& pos) {
+        std::unique_ptr<QMimeData> owned(data);
+        drop(owned.get(), pos);
+    }
+
     /// Drags the selected rows within the panel to pos.
     void dragSelection(const QPoint& pos) {
         std::unique_ptr<QMimeData> data(m_panel->dragObject());
@@ -221,7 +227,7 @@ private slots:
         QCOMPARE(readBytes(file() + ".bak"), content);
         QCOMPARE(m_panel->topLevelItemCount(), 1);
 
-        drop(new LMMimeData("engKJV2006eb", "John 1:1", QString()), in(hint(), 0.5));
+        dropNew(new LMMimeData("engKJV2006eb", "John 1:1", QString()), in(hint(), 0.5));
         delete m_panel;
         m_panel = nullptr;
         QVERIFY(testkit::readFile(file()).contains("key=\"John 1:1\""));
@@ -267,7 +273,7 @@ private slots:
             pos = QPoint(40, m_panel->visualItemRect(hint()).bottom() + 30);
         else
             pos = in(onto == "<hint>" ? hint() : row(onto), at);
-        drop(new LMMimeData("engKJV2006eb", "Acts 2:1", "dropped"), pos);
+        dropNew(new LMMimeData("engKJV2006eb", "Acts 2:1", "dropped"), pos);
         QTreeWidgetItem* made = row("Acts 2:1 (engKJV2006eb)");
         QVERIFY(made);
         QCOMPARE(made->parent() ? made->parent()->text(0) : QString(), parent);
@@ -284,7 +290,7 @@ private slots:
         three->appendBookmark("engWEB2015eb", "Genesis 1:1", "second");
         three->appendBookmark("StrongsGreek", "00025", "third");
         const QDateTime before = QFileInfo(file()).lastModified();
-        drop(three, in(hint(), 0.5));
+        dropNew(three, in(hint(), 0.5));
         QCOMPARE(tree().size(), bookmarkfiles::nestedRows().size() + 1);
         QCOMPARE(tree().last(), QStringLiteral("B engKJV2006eb|John 3:16|first"));
         QVERIFY(row("Johannes 3:16 (engKJV2006eb)"));
@@ -295,12 +301,12 @@ private slots:
         QCOMPARE(bookmarkfiles::rows(&root).last(), QStringLiteral("B engKJV2006eb|John 3:16|first"));
 
         const QStringList now = tree();
-        drop(new LMMimeData("engKJV2006eb", QString(5000, QLatin1Char('J')), QString()), in(hint(), 0.5));
+        dropNew(new LMMimeData("engKJV2006eb", QString(5000, QLatin1Char('J')), QString()), in(hint(), 0.5));
         auto* foreign = new QMimeData;
         foreign->setData("Lumora/Bookmark", QByteArray("engKJV2006eb John 3:16"));
         foreign->setText("John 3:16");
-        drop(foreign, in(hint(), 0.5));
-        drop(new LMMimeData(QStringLiteral("just text")), in(hint(), 0.5));
+        dropNew(foreign, in(hint(), 0.5));
+        dropNew(new LMMimeData(QStringLiteral("just text")), in(hint(), 0.5));
         QCOMPARE(tree(), now);
     }
 
@@ -519,7 +525,7 @@ private slots:
 
         QFile::remove(pdf);
         select({"Deep"});
-        row("Deep")->takeChildren(); // an empty folder
+        qDeleteAll(row("Deep")->takeChildren()); // an empty folder
         m_panel->printBookmarks();
         select({"Gen 1:1 (unknown)"});
         m_panel->printBookmarks();
