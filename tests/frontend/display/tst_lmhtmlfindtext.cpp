@@ -18,6 +18,7 @@
 #include "frontend/displaywindow/cdisplaywindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "lumora.h"
+#include "testkit/gui/mainwindow.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
 
@@ -79,15 +80,9 @@ class TestLmHtmlFindText : public QObject {
 private slots:
     void initTestCase() {
         testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
-        QVERIFY(testkit::initDirectories());
-        util::installMessageBoxHook();
-        CLMConfig::set(CLMConfig::logo, false);
-        m_main = new Lumora();
+        QVERIFY((m_main = testkit::startMainWindow()));
         m_mdi = m_main->findChild<CMDIArea*>();
         QVERIFY(m_mdi);
-        m_main->resize(1200, 800);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
     }
 
     void cleanupTestCase() { delete m_main; }

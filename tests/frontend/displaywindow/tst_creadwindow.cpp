@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QtTest>
 
+#include "testkit/gui/mainwindow.h"
 #include "testkit/gui/modal.h"
 
 #include <QApplication>
@@ -65,12 +66,7 @@ class TestReadWindow : public QObject {
 private slots:
     void initTestCase() {
         testkit::useLibraries({testkit::systemLibrary(), testkit::fixtureLibrary()});
-        QVERIFY(testkit::initDirectories());
-        util::installMessageBoxHook();
-        m_main = new Lumora();
-        m_main->resize(1200, 800);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY((m_main = testkit::startMainWindow()));
         m_mdi = m_main->findChild<CMDIArea*>();
         QVERIFY(m_mdi);
     }

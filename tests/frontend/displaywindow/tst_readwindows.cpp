@@ -39,6 +39,7 @@
 #include "frontend/keychooser/lmhistory.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "lumora.h"
+#include "testkit/gui/mainwindow.h"
 #include "testkit/gui/modal.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
@@ -129,35 +130,17 @@ class TestReadWindows : public QObject {
         return w;
     }
 
-    static void trigger(CDisplayWindow* w, const char* name) {
-        QAction* a = nullptr;
-        for (QAction* candidate : w->actionCollection()->actions())
-            if (candidate == w->actionCollection()->action(QString::fromLatin1(name)))
-                a = candidate;
-        QVERIFY2(a, name);
-        QVERIFY2(a->isEnabled(), name);
-        a->trigger();
-    }
-
-    QString artefact(const QString& name) {
-        QDir().mkpath(testkit::buildDir() + "/artefacts");
-        return testkit::buildDir() + "/artefacts/" + name;
-    }
+    static void trigger(CDisplayWindow* w, const char* name) { testkit::triggerAction(w, name); }
+    static QString artefact(const QString& name) { return testkit::artefact(name); }
 
 private slots:
     void initTestCase() {
         qRegisterMetaType<CSwordKey*>();
         QVERIFY(m_dir.isValid());
         testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
-        QVERIFY(testkit::initDirectories());
-        util::installMessageBoxHook();
-        CLMConfig::set(CLMConfig::logo, false);
-        m_main = new Lumora();
+        QVERIFY((m_main = testkit::startMainWindow()));
         m_mdi = m_main->findChild<CMDIArea*>();
         QVERIFY(m_mdi);
-        m_main->resize(1200, 800);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
         m_main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_main));
     }

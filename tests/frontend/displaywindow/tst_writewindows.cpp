@@ -35,6 +35,7 @@
 #include "frontend/lmmimedata.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "lumora.h"
+#include "testkit/gui/mainwindow.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
 
@@ -145,17 +146,8 @@ class TestWriteWindows : public QObject {
         return w->actionCollection()->action(QString::fromLatin1(name));
     }
 
-    static void trigger(CDisplayWindow* w, const char* name) {
-        QAction* a = action(w, name);
-        QVERIFY2(a, name);
-        QVERIFY2(a->isEnabled(), name);
-        a->trigger();
-    }
-
-    QString artefact(const QString& name) {
-        QDir().mkpath(testkit::buildDir() + "/artefacts");
-        return testkit::buildDir() + "/artefacts/" + name;
-    }
+    static void trigger(CDisplayWindow* w, const char* name) { testkit::triggerAction(w, name); }
+    static QString artefact(const QString& name) { return testkit::artefact(name); }
 
 private slots:
     void initTestCase() {
@@ -172,15 +164,9 @@ private slots:
                                               m_personal + "/modules/comments/rawfiles/"}),
                      0);
         testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_personal});
-        QVERIFY(testkit::initDirectories());
-        util::installMessageBoxHook();
-        CLMConfig::set(CLMConfig::logo, false);
-        m_main = new Lumora();
+        QVERIFY((m_main = testkit::startMainWindow()));
         m_mdi = m_main->findChild<CMDIArea*>();
         QVERIFY(m_mdi);
-        m_main->resize(1200, 800);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
         QVERIFY(CPointers::backend()->findModuleByName("LmGoodPersonal")->isWritable());
         QVERIFY(!CPointers::backend()->findModuleByName("LmBadPersonal")->isWritable());
     }
