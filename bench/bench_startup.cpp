@@ -39,6 +39,23 @@
 
 namespace bench {
 
+QString renderChapter(sword::SWModule* module, const char* book, int chapter) {
+    sword::VerseKey vk;
+    vk.setVersificationSystem(static_cast<sword::VerseKey*>(module->getKey())->getVersificationSystem());
+    vk.setBookName(book);
+    vk.setChapter(chapter);
+    const int verses = vk.getVerseMax();
+    QString html = QStringLiteral("<html><body>");
+    for (int v = 1; v <= verses; ++v) {
+        vk.setVerse(v);
+        module->setKey(vk);
+        html += QStringLiteral("<div>") + QString::number(v) + QLatin1Char(' ')
+                + QString::fromUtf8(module->renderText().c_str()) + QStringLiteral("</div>");
+    }
+    return html + QStringLiteral("</body></html>");
+}
+
+
 namespace {
 
 /// Runs once after the first paint of the watched window has been drawn.
@@ -61,23 +78,6 @@ protected:
 private:
     std::function<void()> m_then;
 };
-
-/// A chapter or an entry through the library's own XHTML filter.
-QString renderChapter(sword::SWModule* module, const char* book, int chapter) {
-    sword::VerseKey vk;
-    vk.setVersificationSystem(static_cast<sword::VerseKey*>(module->getKey())->getVersificationSystem());
-    vk.setBookName(book);
-    vk.setChapter(chapter);
-    const int verses = vk.getVerseMax();
-    QString html = QStringLiteral("<html><body>");
-    for (int v = 1; v <= verses; ++v) {
-        vk.setVerse(v);
-        module->setKey(vk);
-        html += QStringLiteral("<div>") + QString::number(v) + QLatin1Char(' ')
-                + QString::fromUtf8(module->renderText().c_str()) + QStringLiteral("</div>");
-    }
-    return html + QStringLiteral("</body></html>");
-}
 
 QString renderEntry(sword::SWModule* module, const char* key) {
     module->setKey(key);

@@ -17,6 +17,8 @@
 #include <swmodule.h>
 #include <versekey.h>
 
+#include "benchfigures.h"
+
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/cswordkey.h"
@@ -75,22 +77,7 @@ struct Bare {
         loads.waitFor(before + 1);
     }
 
-    QString render(const char* book, int chapter) {
-        sword::VerseKey vk;
-        vk.setVersificationSystem(static_cast<sword::VerseKey*>(module->getKey())->getVersificationSystem());
-        vk.setBookName(book);
-        vk.setChapter(chapter);
-        const int verses = vk.getVerseMax();
-        QString html = QStringLiteral("<html><body>");
-        for (int v = 1; v <= verses; ++v) {
-            vk.setVerse(v);
-            module->setKey(vk);
-            html += QStringLiteral("<div>") + QString::number(v) + QLatin1Char(' ')
-                    + QString::fromUtf8(module->renderText().c_str()) + QStringLiteral("</div>");
-        }
-        html += QStringLiteral("</body></html>");
-        return html;
-    }
+    QString render(const char* book, int chapter) { return bench::renderChapter(module, book, chapter); }
 };
 
 /// Lets the work that one side left queued (a page's teardown, the script

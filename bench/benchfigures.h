@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace sword {
+class SWModule;
+}
+
 /// Shared pieces of the bench program.
 namespace bench {
 
@@ -34,6 +38,9 @@ void benchStartup(const QString& home, bool withSession);
 /// The bare sides of P7 ("--bare-window": a library manager and an empty main
 /// window painted) and P7b ("--bare-session": then three pages rendered).
 int bareWindow(int argc, char* argv[]);
+
+/// The bare side's page: a chapter through the library's own XHTML filter.
+QString renderChapter(sword::SWModule* module, const char* book, int chapter);
 
 } // namespace bench
 
