@@ -61,6 +61,12 @@ for ts in "$source"/share/lumora/locale/lumora_ui_*.ts; do
   [ -f "$share/lumora/locale/$name.qm" ] || fail "catalogue $name.qm not installed"
 done
 
+# The installed program loads its own libraries from the prefix, not from
+# the build tree.
+libs=$(ldd "$prefix/bin/lumora" | grep liblumora)
+[ "$(printf '%s\n' "$libs" | grep -c "=> $prefix/")" = 2 ] \
+  || fail "the installed program does not load its libraries from the prefix: $libs"
+
 # The installed program finds its data beside it: it answers --help and runs
 # its self-test from the prefix, and stops when a data folder is missing there.
 out=$("$prefix/bin/lumora" --help 2>"$LUMORA_TEST_TMP/help.err")
