@@ -337,7 +337,11 @@ void CDisplayWindow::reload(CSwordBackend::SetupChangedReason /*reason*/) {
             kept.append(name);
     m_modules = kept;
     if (m_modules.isEmpty()) {
-        close();
+        // The frame in the area goes with the window.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
         return;
     }
     // The works are new objects after a reload: the key moves to the new

@@ -31,6 +31,7 @@
 #include "frontend/keychooser/versekeychooser/lmdropdownchooserbutton.h"
 #include "lumora.h"
 #include "testkit/gui/mainwindow.h"
+#include "testkit/install.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
 
@@ -79,6 +80,7 @@ class TestWindowsAfterReload : public QObject {
 
     Lumora* m_main = nullptr;
     CMDIArea* m_mdi = nullptr;
+    QTemporaryDir m_removable;
 
     CDisplayWindow* open(const QStringList& works, const QString& key) {
         const QList<CSwordModuleInfo*> list = CPointers::backend()->getPointerList(works);
@@ -114,7 +116,21 @@ class TestWindowsAfterReload : public QObject {
 
 private slots:
     void initTestCase() {
-        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+        // A library whose one work, "LmGoneBible", a test removes.
+        const QString gone = m_removable.path();
+        testkit::copyWork(testkit::fixtureLibrary(), gone, QStringLiteral("lmtestbible.conf"),
+                          QStringLiteral("modules/texts/ztext/lmtestbible"));
+        QFile conf(gone + QStringLiteral("/mods.d/lmtestbible.conf"));
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        QByteArray text = conf.readAll();
+        conf.close();
+        text.replace("[LmTestBible]", "[LmGoneBible]");
+        QVERIFY(conf.remove());
+        QFile renamed(gone + QStringLiteral("/mods.d/lmgonebible.conf"));
+        QVERIFY(renamed.open(QIODevice::WriteOnly));
+        renamed.write(text);
+        renamed.close();
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), gone});
         QVERIFY((m_main = testkit::startMainWindow()));
         m_mdi = m_main->findChild<CMDIArea*>();
         QVERIFY(m_mdi);
@@ -235,6 +251,29 @@ private slots:
             QCOMPARE(w->getModuleList(), works + QStringList{"LmTestBible"});
             QTRY_VERIFY(pageText(w).contains("LmTestBible"));
         }
+    }
+
+    /// A window whose every work is removed closes with its frame; a window
+    /// that keeps a work shows it.
+    void windowsOfRemovedWorksClose() {
+        QPointer<CDisplayWindow> alone = open({"LmGoneBible"}, "Genesis 1:1");
+        QPointer<CDisplayWindow> beside = open({"LmGoneBible", "engKJV2006eb"}, "John 3:16");
+        QVERIFY(alone && beside);
+        QTRY_VERIFY(pageText(beside).contains("LmGoneBible"));
+        QCOMPARE(m_mdi->subWindowList().size(), 2);
+
+        const QString conf = m_removable.path() + QStringLiteral("/mods.d/lmgonebible.conf");
+        QVERIFY(QFile::rename(conf, conf + QStringLiteral(".away")));
+        CPointers::backend()->reloadModules(CSwordBackend::RemovedModules);
+        QTRY_VERIFY(alone.isNull());
+        QTRY_COMPARE(m_mdi->subWindowList().size(), 1);
+        QCOMPARE(m_mdi->subWindowList().first()->widget(), beside.data());
+        QCOMPARE(beside->getModuleList(), QStringList{"engKJV2006eb"});
+        QTRY_VERIFY(!pageText(beside).contains("LmGoneBible"));
+        QVERIFY(pageText(beside).contains("God so loved"));
+
+        QVERIFY(QFile::rename(conf + QStringLiteral(".away"), conf));
+        CPointers::backend()->reloadModules(CSwordBackend::AddedModules);
     }
 };
 
