@@ -5,6 +5,7 @@
 #include "backend/config/clmconfig.h"
 #include "backend/managers/cswordbackend.h"
 #include "frontend/bookshelfmanager/lmmodulemanagerdialog.h"
+#include "frontend/cinfodisplay.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/displaywindow/cdisplaywindowfactory.h"
 #include "frontend/displaywindow/creadwindow.h"
@@ -78,6 +79,7 @@ void Lumora::slotSettingsChanged() {
     CPointers::backend()->booknameLanguage(CLMConfig::get(CLMConfig::language));
     refreshLumoraAccel();
     refreshDisplayWindows();
+    m_infoDisplay->refresh();
     refreshProfileMenus();
     qDebug("Lumora::slotSettingsChanged");
 }

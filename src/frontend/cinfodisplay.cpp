@@ -87,7 +87,13 @@ QSize CInfoDisplay::sizeHint() const {
     return QSize(100, 150);
 }
 
+void CInfoDisplay::refresh() {
+    if (!m_shownContent.isEmpty())
+        showPage(m_shownContent);
+}
+
 void CInfoDisplay::showPage(const QString& content) {
+    m_shownContent = content;
     CDisplayTemplateMgr::Settings settings;
     settings.displayTypeId = QStringLiteral("infodisplay");
     m_htmlPart->setText(CPointers::displayTemplateManager()->fillTemplate(
@@ -102,6 +108,7 @@ void CInfoDisplay::setInfo(const ListInfoData& list) {
     if (!isVisible())
         return;
     if (list.isEmpty()) {
+        m_shownContent.clear();
         m_htmlPart->setText(QStringLiteral("<html></html>"));
         return;
     }

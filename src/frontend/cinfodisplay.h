@@ -39,6 +39,8 @@ public:
 
 public slots:
     void lookupInfo(const QString& moduleName, const QString& keyName);
+    /// Shows what is shown again in the current template and fonts.
+    void refresh();
 
 private:
     void showPage(const QString& content);
@@ -51,6 +53,7 @@ private:
 
     CReadDisplay* m_htmlPart;
     QAction* m_copyAction;
+    QString m_shownContent;
 };
 
 } // namespace InfoDisplay

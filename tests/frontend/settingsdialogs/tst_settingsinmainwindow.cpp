@@ -2,8 +2,10 @@
 // in the open read windows.
 #include "backend/config/clmconfig.h"
 #include "backend/managers/cswordbackend.h"
+#include "frontend/cinfodisplay.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cdisplay.h"
+#include "frontend/display/creaddisplay.h"
 #include "frontend/displaywindow/cdisplaywindow.h"
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/settingsdialogs/cconfigurationdialog.h"
@@ -30,9 +32,13 @@
 
 namespace {
 
-QString pageHtml(CDisplayWindow* w) {
-    auto* const page = dynamic_cast<QWebPage*>(w->displayWidget());
+QString pageHtml(CDisplay* display) {
+    auto* const page = dynamic_cast<QWebPage*>(display);
     return page ? page->mainFrame()->toHtml() : QString();
+}
+
+QString pageHtml(CDisplayWindow* w) {
+    return pageHtml(w->displayWidget());
 }
 
 void choose(QComboBox* combo, const QString& text) {
@@ -96,6 +102,12 @@ void TestSettingsInMainWindow::okAppliesTemplateAndShortcutsToOpenWindows() {
     const QString marker = testkit::readFile(util::directory::getDisplayTemplatesDir().filePath(other))
                                .section('\n', 1, 1).trimmed();
     QVERIFY(!pageHtml(window).contains(marker));
+    // The Mag shows an entry in the old template.
+    auto* const mag = m_main->findChild<InfoDisplay::CInfoDisplay*>();
+    QVERIFY(mag);
+    mag->lookupInfo("StrongsGreek", "00025");
+    QTRY_VERIFY(pageHtml(mag->display()).contains("ag-ap-ah"));
+    QVERIFY(!pageHtml(mag->display()).contains(marker));
 
     // F9 for "Next book" of the Bible windows, captured on the Shortcuts page.
     auto* const groups = stack->widget(4)->findChild<QComboBox*>("shortcutGroup");
@@ -125,6 +137,8 @@ void TestSettingsInMainWindow::okAppliesTemplateAndShortcutsToOpenWindows() {
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(CLMConfig::get(CLMConfig::displayStyle), other);
     QTRY_VERIFY(pageHtml(window).contains(marker));
+    QTRY_VERIFY(pageHtml(mag->display()).contains(marker));
+    QVERIFY(pageHtml(mag->display()).contains("ag-ap-ah"));
     QCOMPARE(window->actionCollection()->action("nextBook")->shortcut(), QKeySequence(Qt::Key_F9));
     QCOMPARE(CLMConfig::getConfig()->value("Bible shortcuts/nextBook").toStringList(), QStringList{"F9"});
 
