@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include <CLucene.h>
 #include <listkey.h>
 #include <swmodule.h>
 #include <versekey.h>
@@ -84,6 +85,8 @@ private slots:
     void debianHits_data();
     void debianHits();
     void lexiconEntriesOfOneName();
+    void hitsAsTheLibraryReadsThem_data();
+    void hitsAsTheLibraryReadsThem();
     void searchEdges();
 
 private:
@@ -523,6 +526,76 @@ void TestModuleIndex::lexiconEntriesOfOneName() {
     }
     QVERIFY(expected.size() > 40);
     QCOMPARE(found, expected);
+}
+
+// The hits are every stored key of the index's answer as the library reads
+// it into a key of the work, once each.
+void TestModuleIndex::hitsAsTheLibraryReadsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("fixture Bible") << "LmTestBible" << "God OR Nicodemus OR loved";
+    QTest::newRow("love, KJV") << "engKJV2006eb" << "love";
+    QTest::newRow("love, WEB") << "engWEB2015eb" << "love";
+    QTest::newRow("every book, WEB") << "engWEB2015eb" << "the OR a OR and OR of";
+    QTest::newRow("lexicon") << "StrongsHebrew" << "jehovah";
+}
+
+void TestModuleIndex::hitsAsTheLibraryReadsThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, query);
+    CSwordModuleInfo* w = work(name.toUtf8().constData());
+    QVERIFY(w);
+    if (!w->hasIndex())
+        w->buildIndex();
+
+    QStringList expected;
+    QList<long> places;
+    {
+        const TCHAR* noStopWords[] = {nullptr};
+        lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
+        lucene::search::IndexSearcher searcher(QFile::encodeName(w->getModuleStandardIndexLocation()).constData());
+        lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
+        std::unique_ptr<lucene::search::Query> q(parser.parse(query.toStdWString().c_str()));
+        std::unique_ptr<lucene::search::Hits> hits(searcher.search(q.get(), lucene::search::Sort::INDEXORDER()));
+        std::unique_ptr<sword::SWKey> key(w->module()->createKey());
+        auto* const vk = dynamic_cast<sword::VerseKey*>(key.get());
+        if (vk) {
+            vk->setLocale("en_US");
+            vk->setIntros(true);
+        }
+        for (size_t i = 0; i < hits->length(); ++i) {
+            key->setText(QString::fromWCharArray(hits->doc(static_cast<int32_t>(i)).get(_T("key"))).toUtf8().constData());
+            const QString text = QString::fromUtf8(key->getText());
+            if (expected.contains(text))
+                continue;
+            expected << text;
+            places << (vk ? vk->getIndex() : 0L);
+        }
+        searcher.close();
+    }
+    QVERIFY(expected.size() > 2);
+
+    sword::ListKey noScope;
+    QVERIFY(w->searchIndexed(query, noScope));
+    QCOMPARE(w->searchResultKeys(), expected);
+    QCOMPARE(w->searchResultCount(), expected.size());
+    const sword::ListKey& result = w->searchResult();
+    QCOMPARE(keysOf(result), expected);
+    if (w->type() == CSwordModuleInfo::Bible)
+        for (long i = 0; i < result.getCount(); ++i) {
+            const auto* const hit = dynamic_cast<const sword::VerseKey*>(result.getElement(i));
+            QVERIFY(hit);
+            QCOMPARE(hit->getIndex(), places.at(static_cast<int>(i)));
+            QVERIFY(hit->isIntros());
+        }
+
+    // A list given to the work replaces the hits.
+    sword::ListKey two;
+    two.add(*result.getElement(1));
+    two.add(*result.getElement(0));
+    w->searchResult(&two);
+    QCOMPARE(w->searchResultKeys(), (QStringList{expected.at(1), expected.at(0)}));
+    QCOMPARE(keysOf(w->searchResult()), (QStringList{expected.at(1), expected.at(0)}));
 }
 
 void TestModuleIndex::searchEdges() {
