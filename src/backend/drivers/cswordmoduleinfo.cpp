@@ -32,6 +32,7 @@
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/drivers/lmhitcollector.h"
 #include "backend/drivers/lmindexfeeder.h"
 #include "backend/drivers/lmindextext.h"
 #include "util/cpointers.h"
@@ -743,24 +744,39 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         // when the question does not parse.
         lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
         std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(question, wbuf)));
-        std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
+        LmHitCollector collector;
+        searcher._search(query.get(), nullptr, &collector);
+        const std::vector<int32_t>& documents = collector.documents();
 
-        const long count = static_cast<long>(hits->length());
+        const long count = static_cast<long>(documents.size());
         m_hitKeys.reserve(static_cast<int>(count));
         // One key reads every hit: making a key and finding its locale cost
         // more than reading the text.
         std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
         sword::VerseKey* const vk = dynamic_cast<sword::VerseKey*>(swKey.get());
+        // Verses of known books are placed by number on a key that is not
+        // normalised: each normalisation compares the key with its bounds,
+        // which costs more than the rest of a hit.
+        std::unique_ptr<sword::SWKey> numberKey(vk ? m_module->createKey() : nullptr);
+        sword::VerseKey* const nk = dynamic_cast<sword::VerseKey*>(numberKey.get());
         if (vk) {
             // The index holds introductions too: read their keys as such.
             vk->setLocale("en_US");
             vk->setIntros(true);
+            nk->setLocale("en_US");
+            nk->setIntros(true);
+            nk->setAutoNormalize(false);
             m_hitIndices.reserve(static_cast<int>(count));
         }
         // Entries of one name (lexicon entries of the same title) give one
         // key; a verse is listed once.
         QSet<QString> seen;
         std::vector<bool> seenVerses;
+        if (vk) {
+            sword::VerseKey last(*vk);
+            last.setPosition(sword::BOTTOM);
+            seenVerses.resize(static_cast<std::size_t>(std::max(0L, last.getIndex())) + 1);
+        }
 
         // A verse key is stored as "Book chapter:verse". A book name the
         // library parses back is placed by number, and the stored text is
@@ -771,8 +787,24 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         QString lastBook;
         std::pair<char, char> lastPlace{0, 0};
         bool lastOwnText = false;
-        // Places the key at the stored text; true when the text is the key's.
-        const auto place = [&](const QString& keyText) -> bool {
+        // Whether a verse of the book at the number key's place exists.
+        const auto placeByNumber = [nk](std::pair<char, char> book, int chapter, int verse) {
+            nk->setTestament(book.first);
+            nk->setBook(book.second);
+            if (nk->getTestament() != book.first || nk->getBook() != book.second || chapter > nk->getChapterMax())
+                return false;
+            nk->setChapter(chapter);
+            if (chapter == 0 ? verse != 0 : verse > nk->getVerseMax())
+                return false;
+            nk->setVerse(verse);
+            return true;
+        };
+        // The key placed at the stored text, and whether the text is the key's.
+        struct Placed {
+            sword::SWKey* key;
+            bool ownText;
+        };
+        const auto place = [&](const QString& keyText) -> Placed {
             if (vk) {
                 const int blank = keyText.lastIndexOf(QLatin1Char(' '));
                 const int colon = keyText.indexOf(QLatin1Char(':'), blank + 1);
@@ -792,26 +824,19 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                             lastPlace = other != learned.constEnd() ? *other : std::pair<char, char>{0, 0};
                         }
                     }
-                    if (lastPlace.first != 0) {
-                        vk->setTestament(lastPlace.first);
-                        vk->setBook(lastPlace.second);
-                        vk->setChapter(chapter);
-                        vk->setVerse(verse);
-                        if (vk->getTestament() == lastPlace.first && vk->getBook() == lastPlace.second
-                            && vk->getChapter() == chapter && vk->getVerse() == verse)
-                            return lastOwnText;
-                    }
-                    swKey->setText(keyText.toUtf8().constData());
+                    if (lastPlace.first != 0 && placeByNumber(lastPlace, chapter, verse))
+                        return {nk, lastOwnText};
+                    vk->setText(keyText.toUtf8().constData());
                     if (!lastOwnText && lastPlace.first == 0 && vk->getBook() > 0
                         && vk->getChapter() == chapter && vk->getVerse() == verse) {
                         lastPlace = {vk->getTestament(), vk->getBook()};
                         learned.insert(lastBook, lastPlace);
                     }
-                    return false;
+                    return {vk, false};
                 }
             }
             swKey->setText(keyText.toUtf8().constData());
-            return false;
+            return {swKey.get(), false};
         };
 
         // The bounds of the scope's verse ranges; a hit counts once in each.
@@ -828,8 +853,11 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                 ranges.push_back({lower, range->getUpperBound()});
             }
 
-        for (long i = 0; i < count; ++i) {
-            lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
+        lucene::document::Document doc;
+        for (const int32_t document : documents) {
+            doc.clear();
+            if (!searcher.doc(document, doc))
+                continue;
             const TCHAR* stored = doc.get(_T("key"));
             if (!stored)
                 continue;
@@ -839,14 +867,13 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                     continue;
                 seen.insert(keyText);
             }
-            const bool ownText = place(keyText);
-            const QString shown = ownText ? keyText : QString::fromUtf8(swKey->getText());
+            const Placed placed = place(keyText);
             long index = 0;
             if (vk) {
-                index = vk->getIndex();
+                index = static_cast<sword::VerseKey*>(placed.key)->getIndex();
                 const std::size_t at = static_cast<std::size_t>(std::max(0L, index));
                 if (at >= seenVerses.size())
-                    seenVerses.resize(std::max(at + 1, seenVerses.size() * 2));
+                    seenVerses.resize(at + 1);
                 if (seenVerses[at])
                     continue;
                 seenVerses[at] = true;
@@ -857,8 +884,9 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                 times = 0;
                 if (vk)
                     for (Range& range : ranges)
-                        times += range.lower.compare(*vk) <= 0 && range.upper.compare(*vk) >= 0;
+                        times += range.lower.compare(*placed.key) <= 0 && range.upper.compare(*placed.key) >= 0;
             }
+            const QString shown = placed.ownText ? keyText : QString::fromUtf8(placed.key->getText());
             for (int t = 0; t < times; ++t) {
                 m_hitKeys.append(shown);
                 if (vk)

@@ -21,6 +21,7 @@
 
 #include "backend/cswordmodulesearch.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/drivers/lmhitcollector.h"
 #include "backend/drivers/lmindextext.h"
 #include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
@@ -87,6 +88,8 @@ private slots:
     void lexiconEntriesOfOneName();
     void hitsAsTheLibraryReadsThem_data();
     void hitsAsTheLibraryReadsThem();
+    void collectedDocuments_data();
+    void collectedDocuments();
     void searchEdges();
 
 private:
@@ -596,6 +599,29 @@ void TestModuleIndex::hitsAsTheLibraryReadsThem() {
     w->searchResult(&two);
     QCOMPARE(w->searchResultKeys(), (QStringList{expected.at(1), expected.at(0)}));
     QCOMPARE(keysOf(w->searchResult()), (QStringList{expected.at(1), expected.at(0)}));
+}
+
+// Documents come in the index's order, once each, and only with a score.
+void TestModuleIndex::collectedDocuments_data() {
+    QTest::addColumn<QList<int>>("documents");
+    QTest::addColumn<QList<float>>("scores");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("in order") << QList<int>{2, 5, 9} << QList<float>{1, 0.5f, 2} << QList<int>{2, 5, 9};
+    QTest::newRow("out of order, twice") << QList<int>{9, 2, 5, 2} << QList<float>{1, 1, 1, 1}
+                                         << QList<int>{2, 5, 9};
+    QTest::newRow("no score") << QList<int>{1, 3, 4} << QList<float>{1, 0, -1} << QList<int>{1};
+    QTest::newRow("none") << QList<int>{} << QList<float>{} << QList<int>{};
+}
+
+void TestModuleIndex::collectedDocuments() {
+    QFETCH(QList<int>, documents);
+    QFETCH(QList<float>, scores);
+    QFETCH(QList<int>, expected);
+    LmHitCollector collector;
+    for (int i = 0; i < documents.size(); ++i)
+        collector.collect(documents.at(i), scores.at(i));
+    const std::vector<int32_t>& found = collector.documents();
+    QCOMPARE(QList<int>(found.begin(), found.end()), expected);
 }
 
 void TestModuleIndex::searchEdges() {
