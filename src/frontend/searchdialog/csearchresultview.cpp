@@ -59,8 +59,11 @@ void CSearchResultView::setupTree(CSwordModuleInfo* module) {
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> items;
     items.reserve(hits.size());
-    for (const QString& hit : hits)
-        items << new QTreeWidgetItem(QStringList{hit});
+    for (const QString& hit : hits) {
+        auto* const item = new QTreeWidgetItem();
+        item->setText(0, hit);
+        items << item;
+    }
     addTopLevelItems(items);
     setUpdatesEnabled(true);
     setCurrentItem(items.first());
