@@ -33,6 +33,7 @@
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
 #include "backend/drivers/lmhitcollector.h"
+#include "backend/drivers/lmindexreaddirectory.h"
 #include "backend/drivers/lmindexfeeder.h"
 #include "backend/drivers/lmindextext.h"
 #include "util/cpointers.h"
@@ -735,7 +736,18 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
     try {
         const TCHAR* noStopWords[] = {nullptr};
         lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
-        lucene::search::IndexSearcher searcher(QFile::encodeName(standard).constData());
+        // The index read in large blocks: the library's own reads of a
+        // kilobyte cost a system call or two for every hit.
+        const auto release = [](LmIndexReadDirectory* d) { _CLDECDELETE(d); };
+        std::unique_ptr<LmIndexReadDirectory, decltype(release)> directory(
+            new LmIndexReadDirectory(QFile::encodeName(standard).constData()), release);
+        const auto closeReader = [](lucene::index::IndexReader* r) {
+            r->close();
+            _CLDELETE(r);
+        };
+        std::unique_ptr<lucene::index::IndexReader, decltype(closeReader)> reader(
+            lucene::index::IndexReader::open(directory.get()), closeReader);
+        lucene::search::IndexSearcher searcher(reader.get());
 
         const QString question = withStrongsForms(searchedText);
         std::vector<wchar_t> wbuf(std::min<std::size_t>(static_cast<std::size_t>(question.size()) + 1,

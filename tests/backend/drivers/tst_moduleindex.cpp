@@ -21,6 +21,7 @@
 
 #include "backend/cswordmodulesearch.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/drivers/lmblockindexinput.h"
 #include "backend/drivers/lmhitcollector.h"
 #include "backend/drivers/lmindextext.h"
 #include "backend/keys/cswordkey.h"
@@ -90,6 +91,7 @@ private slots:
     void hitsAsTheLibraryReadsThem();
     void collectedDocuments_data();
     void collectedDocuments();
+    void blockReads();
     void searchEdges();
 
 private:
@@ -622,6 +624,51 @@ void TestModuleIndex::collectedDocuments() {
         collector.collect(documents.at(i), scores.at(i));
     const std::vector<int32_t>& found = collector.documents();
     QCOMPARE(QList<int>(found.begin(), found.end()), expected);
+}
+
+// An index file read in blocks gives the bytes of the file wherever it is
+// read, in whatever turn, and fails at its end.
+void TestModuleIndex::blockReads() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/file";
+    QByteArray bytes(50000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(!LmBlockIndexInput::open(QFile::encodeName(dir.path() + "/none").constData()));
+    std::unique_ptr<LmBlockIndexInput> in(LmBlockIndexInput::open(QFile::encodeName(path).constData()));
+    QVERIFY(in);
+    QCOMPARE(in->length(), 50000);
+
+    // Places far apart in turn, more than the blocks at hand, across edges.
+    const QList<QPair<int, int>> reads{{0, 10},     {16380, 10}, {49990, 10}, {33000, 1},  {20000, 5},
+                                       {100, 40000}, {16384, 1},  {0, 10},     {49999, 1}, {32767, 2}};
+    std::vector<uint8_t> got(50000);
+    for (const auto& r : reads) {
+        in->seek(r.first);
+        in->readBytes(got.data(), r.second);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(got.data()), r.second), bytes.mid(r.first, r.second));
+        QCOMPARE(in->getFilePointer(), r.first + r.second);
+    }
+    in->seek(16383);
+    QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(16383)));
+    QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(16384)));
+
+    // A copy reads on from where it was made, apart from the original.
+    std::unique_ptr<lucene::store::IndexInput> copy(in->clone());
+    in->seek(0);
+    QCOMPARE(copy->readByte(), static_cast<uint8_t>(bytes.at(16385)));
+    QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(0)));
+
+    in->seek(49999);
+    in->readByte();
+    QVERIFY_EXCEPTION_THROWN(in->readByte(), CLuceneError);
+    in->seek(49990);
+    QVERIFY_EXCEPTION_THROWN(in->readBytes(got.data(), 11), CLuceneError);
+    QVERIFY_EXCEPTION_THROWN(in->seek(50001), CLuceneError);
 }
 
 void TestModuleIndex::searchEdges() {
