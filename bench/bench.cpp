@@ -35,8 +35,10 @@ void benchWindow() __attribute__((weak));
 namespace bench {
 
 double bestOf(int runs, const std::function<void()>& job) {
-    // LUMORA_BENCH_RUNS raises the number of runs, for a profiler.
-    runs = std::max(runs, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
+    // LUMORA_BENCH_RUNS raises the number of runs of a best of several, for
+    // a profiler.
+    if (runs > 1)
+        runs = std::max(runs, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
