@@ -99,7 +99,6 @@ const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     return buffer.data();
 }
 
-
 /// A number written as the library writes it: digits without a leading zero.
 bool plainNumber(const QChar* begin, const QChar* end, int& value) {
     if (begin == end || end - begin > 6 || (*begin == QLatin1Char('0') && end - begin > 1))
@@ -165,8 +164,8 @@ CSwordModuleInfo::CSwordModuleInfo(sword::SWModule* module, CSwordBackend* backe
 CSwordModuleInfo::CSwordModuleInfo(const CSwordModuleInfo& copy)
     : QObject(nullptr), m_module(copy.m_module), m_hitKeys(copy.m_hitKeys),
       m_hitIndices(copy.m_hitIndices), m_searchResult(copy.m_searchResult),
-      m_searchResultMade(copy.m_searchResultMade), m_dataCache(copy.m_dataCache), m_backend(copy.m_backend), m_hidden(copy.m_hidden),
-      m_cancelIndexing(copy.m_cancelIndexing) {}
+      m_searchResultMade(copy.m_searchResultMade), m_dataCache(copy.m_dataCache),
+      m_backend(copy.m_backend), m_hidden(copy.m_hidden), m_cancelIndexing(copy.m_cancelIndexing) {}
 
 CSwordModuleInfo::~CSwordModuleInfo() {
     clearSearchResult();
@@ -803,7 +802,8 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         const auto placeByNumber = [nk](std::pair<char, char> book, int chapter, int verse) {
             nk->setTestament(book.first);
             nk->setBook(book.second);
-            if (nk->getTestament() != book.first || nk->getBook() != book.second || chapter > nk->getChapterMax())
+            if (nk->getTestament() != book.first || nk->getBook() != book.second
+                || chapter > nk->getChapterMax())
                 return false;
             nk->setChapter(chapter);
             if (chapter == 0 ? verse != 0 : verse > nk->getVerseMax())
@@ -896,7 +896,8 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                 times = 0;
                 if (vk)
                     for (Range& range : ranges)
-                        times += range.lower.compare(*placed.key) <= 0 && range.upper.compare(*placed.key) >= 0;
+                        times += range.lower.compare(*placed.key) <= 0
+                                 && range.upper.compare(*placed.key) >= 0;
             }
             const QString shown = placed.ownText ? keyText : QString::fromUtf8(placed.key->getText());
             for (int t = 0; t < times; ++t) {
