@@ -35,6 +35,10 @@ void benchWindow() __attribute__((weak));
 namespace bench {
 
 double bestOf(int runs, const std::function<void()>& job) {
+    // LUMORA_BENCH_RUNS raises the number of runs of a best of several, for
+    // a profiler.
+    if (runs > 1)
+        runs = std::max(runs, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -103,10 +107,16 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Made before the application, so that it is removed after everything
     // the application writes into it on the way out.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+    QTemporaryDir temporaryHome(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     QApplication app(argc, argv);
-    if (!home.isValid())
+    // LUMORA_BENCH_HOME names a home folder that is kept, with the indices
+    // built in it, so that a profiler sees the figures without the builds.
+    const QString keptHome = QString::fromLocal8Bit(qgetenv("LUMORA_BENCH_HOME"));
+    if (!keptHome.isEmpty() && !QDir().mkpath(keptHome))
         return 1;
+    if (keptHome.isEmpty() && !temporaryHome.isValid())
+        return 1;
+    const QDir home(keptHome.isEmpty() ? temporaryHome.path() : QDir(keptHome).absolutePath());
     const QString fixtures = bench::fixtureLibrary();
     if (!QDir(fixtures + "/mods.d").exists()) {
         std::fprintf(stderr, "bench: no fixture library at %s (build the tests first)\n", qPrintable(fixtures));

@@ -2,6 +2,7 @@
 // dialog until its result lists hold every hit, against the same two queries
 // through bare CLucene reading every hit's key.
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QApplication>
@@ -68,19 +69,27 @@ void benchSearch() {
         return;
     }
 
+    // The two sides take turns, so that what the machine does meanwhile
+    // (writing the indices just built, other programs) falls on both alike;
+    // a run takes a millisecond or two, so the best of fifteen counts.
     int oursHits = 0;
-    const double ours = bestOf(5, [&] {
-        Search::CSearchDialog::openDialog({kjv, web}, QStringLiteral("love"));
-        oursHits = shownHits();
-    });
+    int bareHits = 0;
+    double ours = 1e300;
+    double bare = 1e300;
+    const int runs = std::max(15, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
+    for (int i = 0; i < runs; ++i) {
+        ours = std::min(ours, bestOf(1, [&] {
+            Search::CSearchDialog::openDialog({kjv, web}, QStringLiteral("love"));
+            oursHits = shownHits();
+        }));
+        bare = std::min(bare, bestOf(1, [&] {
+            bareHits = bareSearch(kjv->getModuleStandardIndexLocation(), L"love")
+                       + bareSearch(web->getModuleStandardIndexLocation(), L"love");
+        }));
+    }
     Search::CSearchDialog::closeDialog();
     QCoreApplication::processEvents();
 
-    int bareHits = 0;
-    const double bare = bestOf(5, [&] {
-        bareHits = bareSearch(kjv->getModuleStandardIndexLocation(), L"love")
-                   + bareSearch(web->getModuleStandardIndexLocation(), L"love");
-    });
     if (oursHits != bareHits)
         std::printf("P9 note: the dialog lists %d hits, bare CLucene %d\n", oursHits, bareHits);
     ratioLine("P9 search \"love\" in the KJV and WEB to the filled result lists", "search dialog", ours,

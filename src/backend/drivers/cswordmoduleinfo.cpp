@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSettings>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
 #include "backend/drivers/cswordlexiconmoduleinfo.h"
+#include "backend/drivers/lmhitcollector.h"
+#include "backend/drivers/lmindexreaddirectory.h"
 #include "backend/drivers/lmindexfeeder.h"
 #include "backend/drivers/lmindextext.h"
 #include "util/cpointers.h"
@@ -96,13 +99,51 @@ const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     return buffer.data();
 }
 
+/// A number written as the library writes it: digits without a leading zero.
+bool plainNumber(const QChar* begin, const QChar* end, int& value) {
+    if (begin == end || end - begin > 6 || (*begin == QLatin1Char('0') && end - begin > 1))
+        return false;
+    value = 0;
+    for (const QChar* c = begin; c != end; ++c) {
+        if (c->unicode() < '0' || c->unicode() > '9')
+            return false;
+        value = value * 10 + (c->unicode() - '0');
+    }
+    return true;
+}
+
+/// The books of the key's versification by their names in the key's
+/// locale, for the names that the library parses back to their book.
+const QHash<QString, std::pair<char, char>>& parseableBooks(const sword::VerseKey& key) {
+    static QHash<QByteArray, QHash<QString, std::pair<char, char>>> known;
+    const QByteArray id = QByteArray(key.getLocale()) + '\n' + key.getVersificationSystem();
+    auto it = known.find(id);
+    if (it != known.end())
+        return *it;
+    QHash<QString, std::pair<char, char>> books;
+    sword::VerseKey walk;
+    walk.setVersificationSystem(key.getVersificationSystem());
+    walk.setLocale(key.getLocale());
+    for (char testament = 1; testament <= 2; ++testament) {
+        walk.setTestament(testament);
+        const int count = walk.getBookMax();
+        for (int book = 1; book <= count; ++book) {
+            walk.setTestament(testament);
+            walk.setBook(static_cast<char>(book));
+            if (walk.getTestament() == testament && walk.getBook() == book
+                && CSwordVerseKey::bookNameParses(walk))
+                books.insert(QString::fromUtf8(walk.getBookName()), {testament, static_cast<char>(book)});
+        }
+    }
+    return *known.insert(id, books);
+}
+
 } // namespace
 
 CSwordModuleInfo::CSwordModuleInfo(sword::SWModule* module, CSwordBackend* backend)
     : QObject(nullptr), m_module(module), m_backend(backend ? backend : CPointers::backend()),
       m_hidden(false), m_cancelIndexing(false) {
     Q_ASSERT(module);
-    m_searchResult.clear();
 
     m_dataCache.name = QString::fromUtf8(module->getName());
     m_dataCache.isUnicode = module->isUnicode();
@@ -121,12 +162,13 @@ CSwordModuleInfo::CSwordModuleInfo(sword::SWModule* module, CSwordBackend* backe
 }
 
 CSwordModuleInfo::CSwordModuleInfo(const CSwordModuleInfo& copy)
-    : QObject(nullptr), m_module(copy.m_module), m_searchResult(copy.m_searchResult),
-      m_dataCache(copy.m_dataCache), m_backend(copy.m_backend), m_hidden(copy.m_hidden),
-      m_cancelIndexing(copy.m_cancelIndexing) {}
+    : QObject(nullptr), m_module(copy.m_module), m_hitKeys(copy.m_hitKeys),
+      m_hitIndices(copy.m_hitIndices), m_searchResult(copy.m_searchResult),
+      m_searchResultMade(copy.m_searchResultMade), m_dataCache(copy.m_dataCache),
+      m_backend(copy.m_backend), m_hidden(copy.m_hidden), m_cancelIndexing(copy.m_cancelIndexing) {}
 
 CSwordModuleInfo::~CSwordModuleInfo() {
-    m_searchResult.clear();
+    clearSearchResult();
     m_module = nullptr;
 }
 
@@ -682,7 +724,9 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         if (sword::SWKey* swKey = dynamic_cast<sword::SWKey*>(key.get()))
             m_module->setKey(swKey);
     }
-    m_searchResult.clear();
+    clearSearchResult();
+    // Hits found before an error are kept.
+    m_searchResultMade = false;
 
     const QString standard = getModuleStandardIndexLocation();
     if (standard.isEmpty())
@@ -691,81 +735,175 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
     try {
         const TCHAR* noStopWords[] = {nullptr};
         lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
-        lucene::search::IndexSearcher searcher(QFile::encodeName(standard).constData());
+        // The index read in large blocks: the library's own reads of a
+        // kilobyte cost a system call or two for every hit.
+        const auto release = [](LmIndexReadDirectory* d) { _CLDECDELETE(d); };
+        std::unique_ptr<LmIndexReadDirectory, decltype(release)> directory(
+            new LmIndexReadDirectory(QFile::encodeName(standard).constData()), release);
+        const auto closeReader = [](lucene::index::IndexReader* r) {
+            r->close();
+            _CLDELETE(r);
+        };
+        std::unique_ptr<lucene::index::IndexReader, decltype(closeReader)> reader(
+            lucene::index::IndexReader::open(directory.get()), closeReader);
+        lucene::search::IndexSearcher searcher(reader.get());
 
-        std::vector<wchar_t> wbuf(BUFFER_CHARS);
+        const QString question = withStrongsForms(searchedText);
+        std::vector<wchar_t> wbuf(std::min<std::size_t>(static_cast<std::size_t>(question.size()) + 1,
+                                                         BUFFER_CHARS));
         // A parser of our own: the library's static parse leaks its parser
         // when the question does not parse.
         lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
-        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(withStrongsForms(searchedText), wbuf)));
-        std::unique_ptr<lucene::search::Hits> hits(searcher.search(query.get(), lucene::search::Sort::INDEXORDER()));
+        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(question, wbuf)));
+        LmHitCollector collector;
+        searcher._search(query.get(), nullptr, &collector);
+        const std::vector<int32_t>& documents = collector.documents();
 
-        const long count = static_cast<long>(hits->length());
-        // Entries of one name (lexicon entries of the same title) give one key.
-        QSet<QString> seen;
-        seen.reserve(static_cast<int>(count));
+        const long count = static_cast<long>(documents.size());
+        m_hitKeys.reserve(static_cast<int>(count));
         // One key reads every hit: making a key and finding its locale cost
         // more than reading the text.
         std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
         sword::VerseKey* const vk = dynamic_cast<sword::VerseKey*>(swKey.get());
+        // Verses of known books are placed by number on a key that is not
+        // normalised: each normalisation compares the key with its bounds,
+        // which costs more than the rest of a hit.
+        std::unique_ptr<sword::SWKey> numberKey(vk ? m_module->createKey() : nullptr);
+        sword::VerseKey* const nk = dynamic_cast<sword::VerseKey*>(numberKey.get());
         if (vk) {
             // The index holds introductions too: read their keys as such.
             vk->setLocale("en_US");
             vk->setIntros(true);
+            nk->setLocale("en_US");
+            nk->setIntros(true);
+            nk->setAutoNormalize(false);
+            m_hitIndices.reserve(static_cast<int>(count));
         }
-        // A verse key is stored as "Book chapter:verse": the reference parser
-        // reads each book's name once, later hits of the book are positioned
-        // by number.
-        QHash<QString, std::pair<char, char>> books;
-        const auto place = [&](const QString& keyText) {
+        // Entries of one name (lexicon entries of the same title) give one
+        // key; a verse is listed once.
+        QSet<QString> seen;
+        std::vector<bool> seenVerses;
+        if (vk) {
+            sword::VerseKey last(*vk);
+            last.setPosition(sword::BOTTOM);
+            seenVerses.resize(static_cast<std::size_t>(std::max(0L, last.getIndex())) + 1);
+        }
+
+        // A verse key is stored as "Book chapter:verse". A book name the
+        // library parses back is placed by number, and the stored text is
+        // the key's own; other names are parsed once per search, and those
+        // that do not place the key are parsed for every hit.
+        const QHash<QString, std::pair<char, char>>* const parseable = vk ? &parseableBooks(*vk) : nullptr;
+        QHash<QString, std::pair<char, char>> learned;
+        QString lastBook;
+        std::pair<char, char> lastPlace{0, 0};
+        bool lastOwnText = false;
+        // Whether a verse of the book at the number key's place exists.
+        const auto placeByNumber = [nk](std::pair<char, char> book, int chapter, int verse) {
+            nk->setTestament(book.first);
+            nk->setBook(book.second);
+            if (nk->getTestament() != book.first || nk->getBook() != book.second
+                || chapter > nk->getChapterMax())
+                return false;
+            nk->setChapter(chapter);
+            if (chapter == 0 ? verse != 0 : verse > nk->getVerseMax())
+                return false;
+            nk->setVerse(verse);
+            return true;
+        };
+        // The key placed at the stored text, and whether the text is the key's.
+        struct Placed {
+            sword::SWKey* key;
+            bool ownText;
+        };
+        const auto place = [&](const QString& keyText) -> Placed {
             if (vk) {
                 const int blank = keyText.lastIndexOf(QLatin1Char(' '));
                 const int colon = keyText.indexOf(QLatin1Char(':'), blank + 1);
-                if (blank > 0 && colon > blank) {
-                    bool chapterRead = false, verseRead = false;
-                    const int chapter = keyText.midRef(blank + 1, colon - blank - 1).toInt(&chapterRead);
-                    const int verse = keyText.midRef(colon + 1).toInt(&verseRead);
-                    const QString book = keyText.left(blank);
-                    auto known = books.constFind(book);
-                    if (chapterRead && verseRead && known != books.constEnd()) {
-                        vk->setTestament(known->first);
-                        vk->setBook(known->second);
-                        vk->setChapter(chapter);
-                        vk->setVerse(verse);
-                        if (vk->getChapter() == chapter && vk->getVerse() == verse)
-                            return;
+                int chapter = 0, verse = 0;
+                const QChar* const text = keyText.constData();
+                if (blank > 0 && colon > blank && plainNumber(text + blank + 1, text + colon, chapter)
+                    && plainNumber(text + colon + 1, text + keyText.size(), verse)) {
+                    const QStringRef book = keyText.leftRef(blank);
+                    if (lastPlace.first == 0 || book != lastBook) {
+                        lastBook = book.toString();
+                        auto own = parseable->constFind(lastBook);
+                        lastOwnText = own != parseable->constEnd();
+                        if (lastOwnText) {
+                            lastPlace = *own;
+                        } else {
+                            auto other = learned.constFind(lastBook);
+                            lastPlace = other != learned.constEnd() ? *other : std::pair<char, char>{0, 0};
+                        }
                     }
-                    swKey->setText(keyText.toUtf8().constData());
-                    if (chapterRead && verseRead && known == books.constEnd() && vk->getBook() > 0
-                        && vk->getChapter() == chapter && vk->getVerse() == verse)
-                        books.insert(book, {vk->getTestament(), vk->getBook()});
-                    return;
+                    if (lastPlace.first != 0 && placeByNumber(lastPlace, chapter, verse))
+                        return {nk, lastOwnText};
+                    vk->setText(keyText.toUtf8().constData());
+                    if (!lastOwnText && lastPlace.first == 0 && vk->getBook() > 0
+                        && vk->getChapter() == chapter && vk->getVerse() == verse) {
+                        lastPlace = {vk->getTestament(), vk->getBook()};
+                        learned.insert(lastBook, lastPlace);
+                    }
+                    return {vk, false};
                 }
             }
             swKey->setText(keyText.toUtf8().constData());
+            return {swKey.get(), false};
         };
-        for (long i = 0; i < count; ++i) {
-            lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
+
+        // The bounds of the scope's verse ranges; a hit counts once in each.
+        struct Range {
+            sword::VerseKey lower;
+            sword::VerseKey upper;
+        };
+        std::vector<Range> ranges;
+        const long scopeCount = scope.getCount();
+        for (long s = 0; s < scopeCount; ++s)
+            if (sword::VerseKey* range = dynamic_cast<sword::VerseKey*>(scope.getElement(s))) {
+                // The two bound accessors share one key: copy the lower bound first.
+                sword::VerseKey lower(range->getLowerBound());
+                ranges.push_back({lower, range->getUpperBound()});
+            }
+
+        lucene::document::Document doc;
+        for (const int32_t document : documents) {
+            doc.clear();
+            if (!searcher.doc(document, doc))
+                continue;
             const TCHAR* stored = doc.get(_T("key"));
             if (!stored)
                 continue;
             const QString keyText = QString::fromWCharArray(stored);
-            if (seen.contains(keyText))
-                continue;
-            seen.insert(keyText);
-            place(keyText);
-
-            if (scope.getCount() == 0) {
-                m_searchResult.add(*swKey);
-                continue;
-            }
-            for (long s = 0; s < scope.getCount(); ++s) {
-                sword::VerseKey* range = dynamic_cast<sword::VerseKey*>(scope.getElement(s));
-                if (!range || !vk)
+            if (!vk) {
+                if (seen.contains(keyText))
                     continue;
-                if (range->getLowerBound().compare(*vk) <= 0
-                    && range->getUpperBound().compare(*vk) >= 0)
-                    m_searchResult.add(*swKey);
+                seen.insert(keyText);
+            }
+            const Placed placed = place(keyText);
+            long index = 0;
+            if (vk) {
+                index = static_cast<sword::VerseKey*>(placed.key)->getIndex();
+                const std::size_t at = static_cast<std::size_t>(std::max(0L, index));
+                if (at >= seenVerses.size())
+                    seenVerses.resize(at + 1);
+                if (seenVerses[at])
+                    continue;
+                seenVerses[at] = true;
+            }
+
+            int times = 1;
+            if (scopeCount > 0) {
+                times = 0;
+                if (vk)
+                    for (Range& range : ranges)
+                        times += range.lower.compare(*placed.key) <= 0
+                                 && range.upper.compare(*placed.key) >= 0;
+            }
+            const QString shown = placed.ownText ? keyText : QString::fromUtf8(placed.key->getText());
+            for (int t = 0; t < times; ++t) {
+                m_hitKeys.append(shown);
+                if (vk)
+                    m_hitIndices.append(index);
             }
         }
         searcher.close();
@@ -778,12 +916,50 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                                         "An internal error occurred while executing your search."));
         return false;
     }
-    return m_searchResult.getCount() > 0;
+    return !m_hitKeys.isEmpty();
+}
+
+void CSwordModuleInfo::clearSearchResult() {
+    m_hitKeys.clear();
+    m_hitIndices.clear();
+    m_searchResult.clear();
+    m_searchResultMade = true;
 }
 
 const sword::ListKey& CSwordModuleInfo::searchResult(const sword::ListKey* newResult) {
-    if (newResult)
+    if (newResult) {
+        clearSearchResult();
         m_searchResult.copyFrom(*newResult);
+        bool verses = true;
+        for (long i = 0; i < m_searchResult.getCount(); ++i) {
+            const sword::SWKey* const key = m_searchResult.getElement(i);
+            m_hitKeys.append(QString::fromUtf8(key->getText()));
+            const auto* const vk = dynamic_cast<const sword::VerseKey*>(key);
+            verses = verses && vk;
+            if (verses)
+                m_hitIndices.append(vk->getIndex());
+        }
+        if (!verses)
+            m_hitIndices.clear();
+        return m_searchResult;
+    }
+    if (!m_searchResultMade) {
+        m_searchResultMade = true;
+        std::unique_ptr<sword::SWKey> key(m_module->createKey());
+        sword::VerseKey* const vk = dynamic_cast<sword::VerseKey*>(key.get());
+        if (vk) {
+            vk->setLocale("en_US");
+            vk->setIntros(true);
+        }
+        const bool byIndex = vk && m_hitIndices.size() == m_hitKeys.size();
+        for (int i = 0; i < m_hitKeys.size(); ++i) {
+            if (byIndex)
+                vk->setIndex(m_hitIndices.at(i));
+            else
+                key->setText(m_hitKeys.at(i).toUtf8().constData());
+            m_searchResult.add(*key);
+        }
+    }
     return m_searchResult;
 }
 

@@ -6,6 +6,8 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <listkey.h>
 #include <swversion.h>
@@ -149,7 +151,11 @@ public:
     static void deleteIndexForModule(const QString& name);
     virtual quint64 indexSize() const;
     virtual bool searchIndexed(const QString& searchedText, sword::ListKey& scope);
+    /// The hits of the last search as keys of the work; a new list replaces them.
     virtual const sword::ListKey& searchResult(const sword::ListKey* newResult = nullptr);
+    /// The texts of the hits' keys, in the order of searchResult().
+    const QStringList& searchResultKeys() const { return m_hitKeys; }
+    int searchResultCount() const { return m_hitKeys.size(); }
 
 signals:
     void hasIndexChanged(bool hasIndex);
@@ -175,8 +181,16 @@ private:
         bool hasVersion = false;
     };
 
+    /// Forgets the hits of the last search.
+    void clearSearchResult();
+
     sword::SWModule* m_module;
+    // The hits are kept as key texts and, in verse-keyed works, verse
+    // indices; the list of keys is made from them when it is asked for.
+    QStringList m_hitKeys;
+    QVector<long> m_hitIndices;
     sword::ListKey m_searchResult;
+    bool m_searchResultMade = true;
     DataCache m_dataCache;
     CSwordBackend* m_backend;
     bool m_hidden;

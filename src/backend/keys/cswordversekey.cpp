@@ -183,13 +183,19 @@ QByteArray osisText(const sword::VerseKey& key) {
 } // namespace
 
 QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
+    if (key.getTestament() < 1 || key.getBook() < 1)
+        return QByteArray(key.getText()); // headings of the work and testaments
+    return bookNameParses(key) ? QByteArray(key.getText()) : osisText(key);
+}
+
+bool CSwordVerseKey::bookNameParses(const sword::VerseKey& key) {
     const int testament = key.getTestament();
     const int book = key.getBook();
     if (testament < 1 || book < 1)
-        return QByteArray(key.getText()); // headings of the work and testaments
-    // Whether a book name parses back depends on the locale and the
-    // versification only; each book is probed once, and the last answer is
-    // kept at hand for the verses of the same book.
+        return false;
+    // The answer depends on the locale and the versification only; each
+    // book is probed once, and the last answer is kept at hand for the
+    // verses of the same book.
     struct LastBook {
         QByteArray locale;
         QByteArray system;
@@ -201,7 +207,7 @@ QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
     const char* locale = key.getLocale();
     const char* system = key.getVersificationSystem();
     if (last.testament == testament && last.book == book && last.locale == locale && last.system == system)
-        return last.parses ? QByteArray(key.getText()) : osisText(key);
+        return last.parses;
 
     static QHash<QByteArray, bool> parses;
     const QByteArray id = QByteArray(locale) + '\n' + system + '\n' + QByteArray::number(testament) + '/'
@@ -226,9 +232,7 @@ QByteArray CSwordVerseKey::parseableText(const sword::VerseKey& key) {
     last.testament = testament;
     last.book = book;
     last.parses = *it;
-    if (*it)
-        return QByteArray(key.getText());
-    return osisText(key);
+    return *it;
 }
 
 QByteArray CSwordVerseKey::parseableRangeText(const sword::VerseKey& range) {

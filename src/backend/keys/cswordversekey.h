@@ -50,6 +50,9 @@ public:
     /// to the same verse: the library's text, or the book's OSIS name with
     /// chapter and verse where the book name does not parse.
     static QByteArray parseableText(const sword::VerseKey& key);
+    /// Whether the name of the key's book, in the key's locale, parses back
+    /// to that book in the key's versification.
+    static bool bookNameParses(const sword::VerseKey& key);
     /// The same for a bound range: "lower-upper", or the one verse.
     static QByteArray parseableRangeText(const sword::VerseKey& range);
 

@@ -76,7 +76,7 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
     for (const QPointer<CSwordModuleInfo>& work : works) {
         if (!work)
             return;
-        const long count = work->searchResult().getCount();
+        const int count = work->searchResultCount();
         auto* const item = new QTreeWidgetItem(this, {work->name(), QString::number(count)});
         item->setIcon(0, util::tool::getIconForModule(work));
         if (strongs)

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <listkey.h>
 
 namespace Search {
 
@@ -43,7 +42,7 @@ QString CSearchAnalysisItem::getToolTip() const {
         CSwordModuleInfo* const work = m_modules->at(i);
         const QColor c = CSearchAnalysisScene::getColor(i);
         const int count = m_counts.at(i);
-        const long total = work->searchResult().getCount();
+        const long total = work->searchResultCount();
         const double percent = (count && total) ? 100.0 * count / total : 0.0;
         text += QStringLiteral("<tr bgcolor=\"white\"><td><b><font color=\"#%1\">%2</font></b></td>"
                                "<td>%3 (%4%)</td></tr>")

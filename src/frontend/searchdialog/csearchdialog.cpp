@@ -233,7 +233,8 @@ void CSearchDialog::startSearch() {
     textBox->setEnabled(false);
 
     bool go = true;
-    if (!CSwordModuleSearch::modulesHaveIndices(modules())) {
+    const bool indexed = CSwordModuleSearch::modulesHaveIndices(modules());
+    if (!indexed) {
         const QMessageBox::StandardButton answer = util::showQuestion(
             this, tr("Missing indices"),
             tr("One or more works need indexing before they can be searched.\n"
@@ -250,7 +251,7 @@ void CSearchDialog::startSearch() {
         // A cancelled build leaves works without an index: they are left out.
         m_searchedWorks.clear();
         for (CSwordModuleInfo* work : modules())
-            if (work->hasIndex())
+            if (indexed || work->hasIndex())
                 m_searchedWorks.append(work);
 
         const sword::ListKey scope = m_searchOptionsArea->searchScope();

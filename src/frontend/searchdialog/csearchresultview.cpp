@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QMenu>
 
-#include <listkey.h>
 
 namespace Search {
 
@@ -54,15 +53,17 @@ void CSearchResultView::setupTree(CSwordModuleInfo* module) {
     if (!module)
         return;
     m_module = module;
-    const sword::ListKey& hits = module->searchResult();
-    const long count = hits.getCount();
-    if (count == 0)
+    const QStringList& hits = module->searchResultKeys();
+    if (hits.isEmpty())
         return;
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<int>(count));
-    for (long i = 0; i < count; ++i)
-        items << new QTreeWidgetItem(QStringList{QString::fromUtf8(hits.getElement(i)->getText())});
+    items.reserve(hits.size());
+    for (const QString& hit : hits) {
+        auto* const item = new QTreeWidgetItem();
+        item->setText(0, hit);
+        items << item;
+    }
     addTopLevelItems(items);
     setUpdatesEnabled(true);
     setCurrentItem(items.first());

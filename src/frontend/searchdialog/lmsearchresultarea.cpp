@@ -4,7 +4,6 @@
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/cswordversekey.h"
 #include "backend/rendering/cdisplayrendering.h"
-#include "frontend/display/cdisplayconnections.h"
 #include "frontend/display/creaddisplay.h"
 #include "frontend/searchdialog/cmoduleresultview.h"
 #include "frontend/searchdialog/csearchanalysisdialog.h"
@@ -81,8 +80,7 @@ void LmSearchResultArea::initConnections() {
     connect(m_resultListBox, &CSearchResultView::keyDeselected, this, &LmSearchResultArea::cancelPreview);
     connect(m_moduleListBox, &CModuleResultView::moduleSelected, m_resultListBox,
             &CSearchResultView::setupTree);
-    connect(m_moduleListBox, &CModuleResultView::moduleChanged, m_previewDisplay->connectionsProxy(),
-            &CDisplayConnections::clear);
+    connect(m_moduleListBox, &CModuleResultView::moduleChanged, this, &LmSearchResultArea::cancelPreview);
     connect(m_moduleListBox, &CModuleResultView::strongsSelected, m_resultListBox,
             &CSearchResultView::setupStrongsTree);
 }

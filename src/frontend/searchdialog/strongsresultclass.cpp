@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include <listkey.h>
 
 namespace Search {
 
@@ -57,14 +56,10 @@ void StrongsResultClass::initStrongsResults() {
     const Rendering::CTextRendering::KeyTreeItem::Settings settings(
         false, Rendering::CTextRendering::KeyTreeItem::Settings::KeyFaceVerseNumber);
 
-    const sword::ListKey& hits = m_module->searchResult();
-    const long count = hits.getCount();
-    if (count == 0)
-        return;
     // Copied: a search over the bus meanwhile would replace the work's list.
-    QStringList keys;
-    for (long i = 0; i < count; ++i)
-        keys << QString::fromUtf8(hits.getElement(i)->getText());
+    const QStringList keys = m_module->searchResultKeys();
+    if (keys.isEmpty())
+        return;
 
     QCoreApplication::processEvents();
     m_results.clear();

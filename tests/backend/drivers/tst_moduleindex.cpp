@@ -14,12 +14,15 @@
 
 #include <memory>
 
+#include <CLucene.h>
 #include <listkey.h>
 #include <swmodule.h>
 #include <versekey.h>
 
 #include "backend/cswordmodulesearch.h"
 #include "backend/drivers/cswordmoduleinfo.h"
+#include "backend/drivers/lmblockindexinput.h"
+#include "backend/drivers/lmhitcollector.h"
 #include "backend/drivers/lmindextext.h"
 #include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
@@ -84,6 +87,11 @@ private slots:
     void debianHits_data();
     void debianHits();
     void lexiconEntriesOfOneName();
+    void hitsAsTheLibraryReadsThem_data();
+    void hitsAsTheLibraryReadsThem();
+    void collectedDocuments_data();
+    void collectedDocuments();
+    void blockReads();
     void searchEdges();
 
 private:
@@ -523,6 +531,144 @@ void TestModuleIndex::lexiconEntriesOfOneName() {
     }
     QVERIFY(expected.size() > 40);
     QCOMPARE(found, expected);
+}
+
+// The hits are every stored key of the index's answer as the library reads
+// it into a key of the work, once each.
+void TestModuleIndex::hitsAsTheLibraryReadsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("fixture Bible") << "LmTestBible" << "God OR Nicodemus OR loved";
+    QTest::newRow("love, KJV") << "engKJV2006eb" << "love";
+    QTest::newRow("love, WEB") << "engWEB2015eb" << "love";
+    QTest::newRow("every book, WEB") << "engWEB2015eb" << "the OR a OR and OR of";
+    QTest::newRow("lexicon") << "StrongsHebrew" << "jehovah";
+}
+
+void TestModuleIndex::hitsAsTheLibraryReadsThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, query);
+    CSwordModuleInfo* w = work(name.toUtf8().constData());
+    QVERIFY(w);
+    if (!w->hasIndex())
+        w->buildIndex();
+
+    QStringList expected;
+    QList<long> places;
+    {
+        const TCHAR* noStopWords[] = {nullptr};
+        lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
+        lucene::search::IndexSearcher searcher(QFile::encodeName(w->getModuleStandardIndexLocation()).constData());
+        lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
+        std::unique_ptr<lucene::search::Query> q(parser.parse(query.toStdWString().c_str()));
+        std::unique_ptr<lucene::search::Hits> hits(searcher.search(q.get(), lucene::search::Sort::INDEXORDER()));
+        std::unique_ptr<sword::SWKey> key(w->module()->createKey());
+        auto* const vk = dynamic_cast<sword::VerseKey*>(key.get());
+        if (vk) {
+            vk->setLocale("en_US");
+            vk->setIntros(true);
+        }
+        for (size_t i = 0; i < hits->length(); ++i) {
+            key->setText(QString::fromWCharArray(hits->doc(static_cast<int32_t>(i)).get(_T("key"))).toUtf8().constData());
+            const QString text = QString::fromUtf8(key->getText());
+            if (expected.contains(text))
+                continue;
+            expected << text;
+            places << (vk ? vk->getIndex() : 0L);
+        }
+        searcher.close();
+    }
+    QVERIFY(expected.size() > 2);
+
+    sword::ListKey noScope;
+    QVERIFY(w->searchIndexed(query, noScope));
+    QCOMPARE(w->searchResultKeys(), expected);
+    QCOMPARE(w->searchResultCount(), expected.size());
+    const sword::ListKey& result = w->searchResult();
+    QCOMPARE(keysOf(result), expected);
+    if (w->type() == CSwordModuleInfo::Bible)
+        for (long i = 0; i < result.getCount(); ++i) {
+            const auto* const hit = dynamic_cast<const sword::VerseKey*>(result.getElement(i));
+            QVERIFY(hit);
+            QCOMPARE(hit->getIndex(), places.at(static_cast<int>(i)));
+            QVERIFY(hit->isIntros());
+        }
+
+    // A list given to the work replaces the hits.
+    sword::ListKey two;
+    two.add(*result.getElement(1));
+    two.add(*result.getElement(0));
+    w->searchResult(&two);
+    QCOMPARE(w->searchResultKeys(), (QStringList{expected.at(1), expected.at(0)}));
+    QCOMPARE(keysOf(w->searchResult()), (QStringList{expected.at(1), expected.at(0)}));
+}
+
+// Documents come in the index's order, once each, and only with a score.
+void TestModuleIndex::collectedDocuments_data() {
+    QTest::addColumn<QList<int>>("documents");
+    QTest::addColumn<QList<float>>("scores");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("in order") << QList<int>{2, 5, 9} << QList<float>{1, 0.5f, 2} << QList<int>{2, 5, 9};
+    QTest::newRow("out of order, twice") << QList<int>{9, 2, 5, 2} << QList<float>{1, 1, 1, 1}
+                                         << QList<int>{2, 5, 9};
+    QTest::newRow("no score") << QList<int>{1, 3, 4} << QList<float>{1, 0, -1} << QList<int>{1};
+    QTest::newRow("none") << QList<int>{} << QList<float>{} << QList<int>{};
+}
+
+void TestModuleIndex::collectedDocuments() {
+    QFETCH(QList<int>, documents);
+    QFETCH(QList<float>, scores);
+    QFETCH(QList<int>, expected);
+    LmHitCollector collector;
+    for (int i = 0; i < documents.size(); ++i)
+        collector.collect(documents.at(i), scores.at(i));
+    const std::vector<int32_t>& found = collector.documents();
+    QCOMPARE(QList<int>(found.begin(), found.end()), expected);
+}
+
+// An index file read in blocks gives the bytes of the file wherever it is
+// read, in whatever turn, and fails at its end.
+void TestModuleIndex::blockReads() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/file";
+    QByteArray bytes(50000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(!LmBlockIndexInput::open(QFile::encodeName(dir.path() + "/none").constData()));
+    std::unique_ptr<LmBlockIndexInput> in(LmBlockIndexInput::open(QFile::encodeName(path).constData()));
+    QVERIFY(in);
+    QCOMPARE(in->length(), 50000);
+
+    // Places far apart in turn, more than the blocks at hand, across edges.
+    const QList<QPair<int, int>> reads{{0, 10},     {16380, 10}, {49990, 10}, {33000, 1},  {20000, 5},
+                                       {100, 40000}, {16384, 1},  {0, 10},     {49999, 1}, {32767, 2}};
+    std::vector<uint8_t> got(50000);
+    for (const auto& r : reads) {
+        in->seek(r.first);
+        in->readBytes(got.data(), r.second);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(got.data()), r.second), bytes.mid(r.first, r.second));
+        QCOMPARE(in->getFilePointer(), r.first + r.second);
+    }
+    in->seek(16383);
+    QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(16383)));
+    QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(16384)));
+
+    // A copy reads on from where it was made, apart from the original.
+    std::unique_ptr<lucene::store::IndexInput> copy(in->clone());
+    in->seek(0);
+    QCOMPARE(copy->readByte(), static_cast<uint8_t>(bytes.at(16385)));
+    QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(0)));
+
+    in->seek(49999);
+    in->readByte();
+    QVERIFY_EXCEPTION_THROWN(in->readByte(), CLuceneError);
+    in->seek(49990);
+    QVERIFY_EXCEPTION_THROWN(in->readBytes(got.data(), 11), CLuceneError);
+    QVERIFY_EXCEPTION_THROWN(in->seek(50001), CLuceneError);
 }
 
 void TestModuleIndex::searchEdges() {

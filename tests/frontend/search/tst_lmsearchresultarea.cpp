@@ -234,11 +234,14 @@ private slots:
             QCOMPARE(words.size(), groups.size());
             QVERIFY(words.contains("God"));
             QVERIFY(keys >= hits);
-            // A word lists its keys without previewing any.
+            // A word lists its keys without previewing any: the hit shown
+            // before goes.
+            QTRY_VERIFY(previewText().contains("God"));
             works->setCurrentItem(item->child(0));
             auto* const list = child<QTreeWidget>("searchResultView");
             QCOMPARE(list->topLevelItemCount(), groups.first().section('|', 1).toInt());
             QVERIFY(!list->currentItem());
+            QTRY_VERIFY(previewText().trimmed().isEmpty());
         }
     }
 

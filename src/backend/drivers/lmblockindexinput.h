@@ -1,0 +1,52 @@
+#ifndef LMBLOCKINDEXINPUT_H
+#define LMBLOCKINDEXINPUT_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <CLucene.h>
+
+/// A file of an index read in blocks of 16 KiB, of which a few stay at
+/// hand: the library reads its files a kilobyte at a time, and the parts of
+/// one compound file it reads in turn lie far apart. Copies share the open
+/// file, each keeps blocks of its own.
+class LmBlockIndexInput : public lucene::store::IndexInput {
+public:
+    /// Null when the file cannot be opened.
+    static LmBlockIndexInput* open(const char* path);
+    ~LmBlockIndexInput() override;
+
+    lucene::store::IndexInput* clone() const override;
+    uint8_t readByte() override;
+    void readBytes(uint8_t* b, const int32_t len) override;
+    void close() override;
+    int64_t getFilePointer() const override { return m_position; }
+    void seek(const int64_t pos) override;
+    int64_t length() const override { return m_length; }
+    const char* getDirectoryType() const override;
+    const char* getObjectName() const override;
+
+private:
+    struct File;
+    struct Block {
+        int64_t start = -1;
+        int32_t size = 0;
+        uint64_t used = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    LmBlockIndexInput(std::shared_ptr<File> file, int64_t length);
+    LmBlockIndexInput(const LmBlockIndexInput& other);
+    /// The block holding the byte at the position, read when not at hand.
+    const Block& blockAt(int64_t position);
+
+    std::shared_ptr<File> m_file;
+    int64_t m_length;
+    int64_t m_position = 0;
+    std::vector<Block> m_blocks;
+    uint64_t m_uses = 0;
+    const Block* m_current = nullptr;
+};
+
+#endif
