@@ -137,6 +137,13 @@ void CMDIArea::triggerWindowUpdate() {
     }
 }
 
+void CMDIArea::arrangePending() {
+    if (!m_arrangeTimer.isActive())
+        return;
+    m_arrangeTimer.stop();
+    arrange();
+}
+
 void CMDIArea::arrange() {
     switch (m_mdiArrangementMode) {
     case ArrangementModeTileVertical:
