@@ -83,6 +83,8 @@ private:
     QPointer<CDisplayWindow> m_activeWindow;
     Lumora* m_mainWindow;
     QTimer m_arrangeTimer;
+    // True while the windows are laid out.
+    bool m_arranging = false;
 };
 
 #endif
