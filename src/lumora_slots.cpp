@@ -443,6 +443,10 @@ CDisplayWindow* Lumora::openReadWindow(const QList<CSwordModuleInfo*>& modules, 
         if (record != nullptr)
             window->applyProfileSettings(record);
         window->show();
+        // In place before its page is laid out, so that the page is laid out
+        // once, at its own width; a session's windows are arranged together.
+        if (!m_loadingSession)
+            m_mdi->arrangePending();
         window->lookupKey(key);
     }
     // Laid out and painted before the cursor returns; a session's windows
@@ -470,6 +474,8 @@ CDisplayWindow* Lumora::createWriteDisplayWindow(CSwordModuleInfo* module, const
             window->showMaximized();
         else
             window->show();
+        if (!m_loadingSession)
+            m_mdi->arrangePending();
         window->lookupKey(key);
     }
     QApplication::restoreOverrideCursor();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -120,7 +121,8 @@ CDisplayWindow* CMDIArea::toolBarWindow() const {
 }
 
 void CMDIArea::triggerWindowUpdate() {
-    if (!updatesEnabled())
+    // The windows' own changes while they are laid out ask for nothing more.
+    if (!updatesEnabled() || m_arranging)
         return;
     switch (m_mdiArrangementMode) {
     case ArrangementModeTileVertical:
@@ -135,6 +137,13 @@ void CMDIArea::triggerWindowUpdate() {
     default:
         break;
     }
+}
+
+void CMDIArea::arrangePending() {
+    if (!m_arrangeTimer.isActive())
+        return;
+    m_arrangeTimer.stop();
+    arrange();
 }
 
 void CMDIArea::arrange() {
@@ -172,7 +181,7 @@ void CMDIArea::tileInLine(Qt::Orientation direction) {
         return;
     setViewMode(QMdiArea::SubWindowView);
 
-    setUpdatesEnabled(false);
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     QMdiSubWindow* const active = activeSubWindow();
     const bool sideBySide = direction == Qt::Horizontal;
     const int base = (sideBySide ? width() : height()) / windows.count();
@@ -190,7 +199,6 @@ void CMDIArea::tileInLine(Qt::Orientation direction) {
     }
     if (active)
         active->setFocus();
-    setUpdatesEnabled(true);
     emitWindowCaptionChanged();
 }
 
@@ -208,7 +216,7 @@ void CMDIArea::myCascade() {
         return;
     }
 
-    setUpdatesEnabled(false);
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     QMdiSubWindow* const active = activeSubWindow();
     const int shift = cascadeStep * (windows.count() - 1);
     const QSize size(width() - shift, height() - shift);
@@ -227,7 +235,6 @@ void CMDIArea::myCascade() {
         active->raise();
         setActiveSubWindow(active);
     }
-    setUpdatesEnabled(true);
     emitWindowCaptionChanged();
 }
 

@@ -51,6 +51,8 @@ public:
     /// Queues the layout of the current mode for the next turn of the event
     /// loop; requests made in one turn are laid out once.
     void triggerWindowUpdate();
+    /// Lays out a queued layout now instead of on the next turn.
+    void arrangePending();
 
 public slots:
     void myTileVertical();
@@ -81,6 +83,8 @@ private:
     QPointer<CDisplayWindow> m_activeWindow;
     Lumora* m_mainWindow;
     QTimer m_arrangeTimer;
+    // True while the windows are laid out.
+    bool m_arranging = false;
 };
 
 #endif

@@ -49,6 +49,7 @@ private slots:
     void automaticModesLeavePlacementToQueuedLayout();
     void modeSwitchTilesNowOrOnNextTurn();
     void closeQueuesLayout();
+    void queuedLayoutRunsNowAndOnce();
     void manualModeDropsQueuedLayout();
     void tabbedModeQueuesNothing();
     void systemMenuCloseHasNoShortcut();
@@ -267,6 +268,22 @@ void TestCMDIArea::closeQueuesLayout() {
     // Resizing the area re-arranges too.
     m_area->resize(600, 500);
     QTRY_COMPARE(a->geometry(), QRect(0, 0, 600, 500));
+}
+
+void TestCMDIArea::queuedLayoutRunsNowAndOnce() {
+    m_area->setMDIArrangementMode(CMDIArea::ArrangementModeTileVertical);
+    QMdiSubWindow* const a = addWindow();
+    QMdiSubWindow* const b = addWindow();
+    m_area->arrangePending();
+    QCOMPARE(a->geometry(), QRect(0, 0, 400, 600));
+    QCOMPARE(b->geometry(), QRect(400, 0, 400, 600));
+    // Nothing stays queued: a window placed by hand now is left where it is,
+    // and without a queued layout nothing moves.
+    b->setGeometry(15, 15, 100, 100);
+    QTest::qWait(20);
+    QCOMPARE(b->geometry(), QRect(15, 15, 100, 100));
+    m_area->arrangePending();
+    QCOMPARE(b->geometry(), QRect(15, 15, 100, 100));
 }
 
 void TestCMDIArea::manualModeDropsQueuedLayout() {

@@ -18,6 +18,7 @@
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
+#include <QWebView>
 
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
@@ -106,6 +107,20 @@ QMenu* submenu(const QMenu* menu, const QString& title) {
             return a->menu();
     return nullptr;
 }
+
+/// Notes the web views resized while their page already shows text: each
+/// such resize lays the page out once more.
+class RelayoutLog : public QObject {
+public:
+    QSet<QObject*> laidOutAgain;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            if (auto* view = qobject_cast<QWebView*>(watched))
+                if (!view->page()->mainFrame()->toPlainText().trimmed().isEmpty())
+                    laidOutAgain.insert(view);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -563,6 +578,63 @@ private slots:
         live->setKey(live->key());
         QTRY_VERIFY(pageText(second).contains("02889"));
         QCOMPARE(first->key()->key(), QStringLiteral("00025"));
+    }
+
+    void newWindowsLoadAtTheirArrangedPlace_data() {
+        QTest::addColumn<QString>("mode");
+        // the mode a new user starts in first; the test leaves it in force
+        for (const char* mode : {"autoHorizontal", "autoCascade", "autoTile", "autoVertical"})
+            QTest::newRow(mode) << mode;
+    }
+    void newWindowsLoadAtTheirArrangedPlace() {
+        QFETCH(QString, mode);
+        QAction* modeAction = m_main->findChild<QAction*>(mode);
+        QVERIFY(modeAction);
+        if (!modeAction->isChecked())
+            modeAction->trigger();
+        QVERIFY(modeAction->isChecked());
+
+        RelayoutLog log;
+        QList<CDisplayWindow*> windows;
+        for (int i = 0; i < 3; ++i) {
+            qApp->installEventFilter(&log);
+            CDisplayWindow* w = open({"engKJV2006eb"}, "John 3:16");
+            QVERIFY(w);
+            QTRY_VERIFY(pageText(w).contains("Nicodemus"));
+            QTest::qWait(20);
+            qApp->removeEventFilter(&log);
+            // the page of a new window is laid out once, at the place the
+            // arrangement gives it
+            QVERIFY2(!log.laidOutAgain.contains(w->displayWidget()->view()), qPrintable(QString::number(i)));
+            windows << w;
+        }
+
+        QList<QRect> frames;
+        for (CDisplayWindow* w : windows)
+            frames << w->parentWidget()->geometry();
+        const int width = m_mdi->width(), height = m_mdi->height();
+        if (mode == "autoVertical") {
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(frames[i], QRect(i * (width / 3), 0, width / 3, height));
+        } else if (mode == "autoHorizontal") {
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(frames[i], QRect(0, i * (height / 3), width, height / 3));
+        } else if (mode == "autoCascade") {
+            // the newest window, active, on top of the others
+            const QSize size(width - 80, height - 80);
+            QCOMPARE(frames[0], QRect(QPoint(0, 0), size));
+            QCOMPARE(frames[1], QRect(QPoint(40, 40), size));
+            QCOMPARE(frames[2], QRect(QPoint(80, 80), size));
+        } else {
+            // a grid that covers the area without overlaps
+            QCOMPARE(frames[0].united(frames[1]).united(frames[2]).size(), m_mdi->viewport()->size());
+            QVERIFY(!frames[0].intersects(frames[1]) && !frames[1].intersects(frames[2])
+                    && !frames[0].intersects(frames[2]));
+        }
+        // and stays there: no layout is left queued that moves a window again
+        QTest::qWait(50);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(windows[i]->parentWidget()->geometry(), frames[i]);
     }
 
     void lexiconWindowsNameTheEntryTheyShow_data() {
