@@ -43,16 +43,26 @@ void LumoraStartupReport::check() {
         QTimer::singleShot(5, this, &LumoraStartupReport::check);
         return;
     }
+    if (m_reported)
+        return;
     const CMDIArea* const area = m_mainWindow->findChild<CMDIArea*>();
     const QList<QMdiSubWindow*> windows = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+    bool waiting = false;
     for (QMdiSubWindow* sub : windows) {
         auto* const window = qobject_cast<CDisplayWindow*>(sub->widget());
         auto* const page = window ? dynamic_cast<QWebPage*>(window->displayWidget()) : nullptr;
         if (page && page->mainFrame()->findFirstElement(QStringLiteral("body")).toPlainText().isEmpty()) {
-            QTimer::singleShot(5, this, &LumoraStartupReport::check);
-            return;
+            // Looked at again as soon as the page has loaded, and now and then.
+            connect(page, &QWebPage::loadFinished, this, &LumoraStartupReport::check,
+                    Qt::UniqueConnection);
+            waiting = true;
         }
     }
+    if (waiting) {
+        QTimer::singleShot(5, this, &LumoraStartupReport::check);
+        return;
+    }
+    m_reported = true;
     std::printf("started\n");
     std::fflush(stdout);
     QCoreApplication::quit();

@@ -25,6 +25,7 @@ private:
 
     Lumora* m_mainWindow;
     bool m_painted = false;
+    bool m_reported = false;
 };
 
 #endif

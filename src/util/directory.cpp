@@ -1,5 +1,7 @@
 #include "util/directory.h"
 
+#include "util/lmfileiconengine.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -238,10 +240,11 @@ const QIcon& getIcon(const QString& name) {
         return *it;
 
     const QString base = cachedIconDir.canonicalPath() + '/' + plainName;
-    for (const QString& ext : {QStringLiteral(".svg"), QStringLiteral(".png")}) {
-        if (QFileInfo(base + ext).isFile())
-            return *iconCache.insert(plainName, QIcon(base + ext));
-    }
+    // Scalable icons are read when first drawn.
+    if (QFileInfo(base + QStringLiteral(".svg")).isFile())
+        return *iconCache.insert(plainName, QIcon(new LmFileIconEngine(base + QStringLiteral(".svg"))));
+    if (QFileInfo(base + QStringLiteral(".png")).isFile())
+        return *iconCache.insert(plainName, QIcon(base + QStringLiteral(".png")));
     const QString lastTried = base + QStringLiteral(".png");
     if (plainName != QLatin1String("default")) {
         qWarning() << "Cannot find icon file" << lastTried << ", using default icon.";

@@ -8,6 +8,13 @@
 
 namespace {
 
+/// Whether the work holds no text at its current position. The index says
+/// so without reading (and, for compressed works, unpacking) the text; works
+/// whose driver keeps no such index are read.
+bool isEmptyEntry(sword::SWModule* module) {
+    return !module->hasEntry(module->getKey()) && module->getRawEntryBuf().length() == 0;
+}
+
 /// A fresh library key of the work's kind on its first position.
 std::unique_ptr<sword::VerseKey> freshKey(sword::SWModule* module) {
     std::unique_ptr<sword::SWKey> k(module->createKey());
@@ -56,7 +63,7 @@ bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
         // its versification; when they hold no text, the nearest entry
         // that does counts.
         mod->setPosition(sword::TOP);
-        if (mod->getRawEntryBuf().length() == 0)
+        if (isEmptyEntry(mod))
             mod->increment();
         mod->popError();
         std::unique_ptr<sword::VerseKey> key = freshKey(mod);
@@ -65,7 +72,7 @@ bool CSwordBibleModuleInfo::hasTestament(Testament testament) {
             m_hasOT = 1;
 
         mod->setPosition(sword::BOTTOM);
-        if (mod->getRawEntryBuf().length() == 0)
+        if (isEmptyEntry(mod))
             mod->decrement();
         mod->popError();
         key->positionFrom(*mod->getKey());

@@ -86,29 +86,73 @@ void CLexiconKeyChooser::lookUp(const QString& text) {
     setKey(m_key);
 }
 
-void CLexiconKeyChooser::fitListWidth(const QStringList& entries) {
-    QComboBox* const combo = m_widget->comboBox();
-    const QFontMetrics metrics(combo->view()->font());
+namespace {
+
+/// The length of the longest entry and the width of the widest, in a font.
+struct ListMeasure {
+    int longest = 0;
+    int widest = 0;
+};
+
+ListMeasure measure(const QStringList& entries, const QFontMetrics& metrics) {
+    ListMeasure result;
     // The widest entries are among the longest: measure those, a few hundred
     // at most (thousands of numbers of one length are all about as wide).
-    int longest = 0;
     for (const QString& entry : entries)
-        longest = qMax(longest, entry.size());
-    QStringList candidates;
+        result.longest = qMax(result.longest, entry.size());
+    int candidates = 0;
     for (const QString& entry : entries)
-        if (entry.size() + 4 >= longest)
-            candidates.append(entry);
-    const int step = qMax(1, candidates.size() / 300);
-    int widest = 0;
-    for (int i = 0; i < candidates.size(); i += step)
-        widest = qMax(widest, metrics.horizontalAdvance(candidates.at(i)));
+        if (entry.size() + 4 >= result.longest)
+            ++candidates;
+    const int step = qMax(1, candidates / 300);
+    int seen = 0;
+    for (const QString& entry : entries) {
+        if (entry.size() + 4 < result.longest)
+            continue;
+        if (seen++ % step == 0)
+            result.widest = qMax(result.widest, metrics.horizontalAdvance(entry));
+    }
+    return result;
+}
+
+/// The measures of the lists shown last: a work's list is shown by its
+/// window's chooser and again by the main window's whenever the window is
+/// made active.
+ListMeasure cachedMeasure(const QStringList& entries, const QFont& font) {
+    struct Cached {
+        QStringList entries;
+        QString font;
+        ListMeasure measure;
+    };
+    static QList<Cached> cache;
+    const QString fontKey = font.key();
+    for (int i = 0; i < cache.size(); ++i) {
+        // Lists shared with the work's own compare at once.
+        if (cache.at(i).font == fontKey && cache.at(i).entries == entries) {
+            cache.move(i, 0);
+            return cache.first().measure;
+        }
+    }
+    cache.prepend(Cached{entries, fontKey, measure(entries, QFontMetrics(font))});
+    while (cache.size() > 4)
+        cache.removeLast();
+    return cache.first().measure;
+}
+
+} // namespace
+
+void CLexiconKeyChooser::fitListWidth(const QStringList& entries) {
+    QComboBox* const combo = m_widget->comboBox();
+    const QFont font = combo->view()->font();
+    const QFontMetrics metrics(font);
+    const ListMeasure measured = cachedMeasure(entries, font);
     const int frame = 2 * combo->view()->frameWidth() + 4 * metrics.averageCharWidth()
                       + combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    combo->view()->setMinimumWidth(widest + frame);
+    combo->view()->setMinimumWidth(measured.widest + frame);
     // The box is sized by its longest entry's length, not by measuring every
     // entry when it is first shown.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(qBound(4, longest, 24));
+    combo->setMinimumContentsLength(qBound(4, measured.longest, 24));
 }
 
 void CLexiconKeyChooser::activated(int index) {

@@ -21,6 +21,7 @@
 #include <QWebView>
 
 #include "backend/config/clmconfig.h"
+#include "backend/drivers/cswordlexiconmoduleinfo.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/cswordkey.h"
 #include "backend/managers/cswordbackend.h"
@@ -695,20 +696,49 @@ private slots:
         }
     }
 
+    void lexiconListsAreWideEnoughForTheirEntries_data() {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("topics") << "Nave" << "AARON" << false;
+        QTest::newRow("numbers") << "StrongsGreek" << "00025" << false;
+        QTest::newRow("numbers, after a reload") << "StrongsGreek" << "00025" << true;
+    }
     void lexiconListsAreWideEnoughForTheirEntries() {
-        auto* w = qobject_cast<CLexiconReadWindow*>(activate(open({"Nave"}, "AARON")));
+        QFETCH(QString, work);
+        QFETCH(QString, key);
+        QFETCH(bool, reload);
+        auto* w = qobject_cast<CLexiconReadWindow*>(activate(open({work}, key)));
         QVERIFY(w);
-        auto* box = w->mainToolBar()->findChild<CKCComboBox*>();
-        QVERIFY(box && box->count() > 1000);
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        QTRY_VERIFY(list->isVisible());
-        const QFontMetrics metrics(list->font());
-        int widest = 0;
-        for (int i = 0; i < box->count(); ++i)
-            widest = qMax(widest, metrics.horizontalAdvance(box->itemText(i)));
-        QVERIFY2(list->viewport()->width() >= widest, qPrintable(QString::number(list->viewport()->width())));
-        box->hidePopup();
+        if (reload) {
+            CPointers::backend()->reloadModules(CSwordBackend::OtherChange);
+            QTRY_VERIFY(pageText(w).contains(key));
+        }
+        auto* lexicon = qobject_cast<CSwordLexiconModuleInfo*>(CPointers::backend()->findModuleByName(work));
+        QVERIFY(lexicon && lexicon->entries() && lexicon->entries()->size() > 1000);
+        // the window's box and the one in the main window's navigation
+        // toolbar, shown as the user shows it, list every entry
+        const bool navShown = m_main->navToolBar()->isVisible();
+        m_main->navToolBar()->show();
+        const QList<CKCComboBox*> boxes{w->mainToolBar()->findChild<CKCComboBox*>(),
+                                        m_main->navToolBar()->findChild<CKCComboBox*>()};
+        for (CKCComboBox* box : boxes) {
+            QVERIFY(box);
+            QCOMPARE(box->count(), lexicon->entries()->size());
+            QCOMPARE(box->currentText(), key);
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            const QFontMetrics metrics(list->font());
+            int widest = 0;
+            for (int i = 0; i < box->count(); ++i)
+                widest = qMax(widest, metrics.horizontalAdvance(box->itemText(i)));
+            QVERIFY2(list->viewport()->width() >= widest,
+                     qPrintable(QString::number(list->viewport()->width())));
+            box->hidePopup();
+            QTRY_VERIFY(!list->isVisible());
+        }
+        m_main->navToolBar()->setVisible(navShown);
     }
 
     void screenshots_data() {
