@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -246,8 +247,29 @@ void CDisplayWindow::clearMainWindowToolBars() {
     clearToolBar(mainWindow->formatToolBar());
 }
 
+void CDisplayWindow::keepWithoutWorks() {
+    // The user kept the window for its text: its key and controls still
+    // name the removed works, so nothing but the text stays in use.
+    if (Lumora* const mainWindow = lmMainWindow())
+        if (m_mdi && m_mdi->toolBarWindow() == this)
+            mainWindow->clearMdiToolBars();
+    for (QWidget* control : {static_cast<QWidget*>(m_keyChooser), static_cast<QWidget*>(m_mainToolBar),
+                             static_cast<QWidget*>(m_buttonsToolBar), static_cast<QWidget*>(m_moduleChooserBar),
+                             static_cast<QWidget*>(m_formatToolBar)})
+        if (control)
+            control->setEnabled(false);
+    if (m_actionCollection)
+        for (QAction* a : m_actionCollection->actions())
+            a->setEnabled(false);
+}
+
 void CDisplayWindow::windowActivated() {
     clearMainWindowToolBars();
+    if (m_modules.isEmpty()) {
+        if (Lumora* const mainWindow = lmMainWindow())
+            mainWindow->clearMdiToolBars();
+        return;
+    }
     if (Lumora* const mainWindow = lmMainWindow()) {
         // The works toolbar serves only the active window: drop what earlier
         // windows connected to it, so connections neither pile up nor linger.
@@ -338,10 +360,13 @@ void CDisplayWindow::reload(CSwordBackend::SetupChangedReason /*reason*/) {
     m_modules = kept;
     if (m_modules.isEmpty()) {
         // The frame in the area goes with the window.
+        QPointer<CDisplayWindow> self(this);
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             frame->close();
         else
             close();
+        if (self)
+            keepWithoutWorks();
         return;
     }
     // The works are new objects after a reload: the key moves to the new

@@ -134,6 +134,8 @@ protected:
 
     /// Clears the main window's navigation, tools and format toolbars.
     void clearMainWindowToolBars();
+    /// After a reload removed every work of a window whose close was refused.
+    void keepWithoutWorks();
 
 protected slots:
     void setFilterOptions(const CSwordBackend::FilterOptions& filterOptions);

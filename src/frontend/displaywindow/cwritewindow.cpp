@@ -129,6 +129,19 @@ void CWriteWindow::beforeKeyChange(const QString& oldKey) {
 bool CWriteWindow::queryClose() {
     if (!m_writeDisplay || !m_writeDisplay->isModified())
         return true;
+    if (modules().isEmpty()) {
+        // The work was removed: there is nowhere to save to, but the text
+        // may still be copied out of the window.
+        const QMessageBox::StandardButton answer = util::showQuestion(
+            this, tr("Work Removed"),
+            tr("The work of this window was removed, so its changed text cannot be saved. "
+               "Close the window and drop the text?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        m_writeDisplay->setModified(false);
+        return true;
+    }
     const QMessageBox::StandardButton answer = util::showQuestion(
         this, tr("Save Text?"), tr("Save text before closing?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

@@ -490,18 +490,48 @@ private slots:
             QVERIFY(!editorOf(w)->isModified());
             w->parentWidget()->close();
         }
-        // a reload that takes the work away asks about changed text first
+        // A reload that takes the work away asks about changed text first:
+        // kept, the window holds its text with every control off, and it
+        // closes when asked again.
+        const QString removed = "Work Removed | The work of this window was removed, so its changed text "
+                                "cannot be saved. Close the window and drop the text?";
         QPointer<CDisplayWindow> w = edit("LmGoodPersonal", "Genesis 1:15");
         typeInto(w, " gone");
-        Answers answers({QMessageBox::No});
+        QStringList seen;
+        {
+            Answers answers({QMessageBox::No});
+            testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
+            CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+            seen = answers.seen();
+        }
+        QCOMPARE(seen, QStringList{removed});
+        QVERIFY(w);
+        QVERIFY(textEditOf(w)->toPlainText().endsWith(" gone"));
+        QVERIFY(!w->keyChooser()->isEnabled());
+        QVERIFY(!action(w, "writeWindow_saveText")->isEnabled());
+        activate(w);
+        QVERIFY(m_main->navToolBar()->actions().isEmpty());
+        {
+            Answers answers({QMessageBox::Yes});
+            w->parentWidget()->close();
+            seen = answers.seen();
+        }
+        QCOMPARE(seen, QStringList{removed});
+        QTRY_VERIFY(w.isNull());
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+
+        // without changed text the window closes at once with its frame
+        testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_personal});
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        w = edit("LmGoodPersonal", "Genesis 1:15");
+        QVERIFY(w);
         testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary()});
         CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
-        const QStringList seen = answers.seen();
+        QTRY_VERIFY(w.isNull());
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
         testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_personal});
         CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
         QVERIFY(CPointers::backend()->findModuleByName("LmGoodPersonal"));
-        QCOMPARE(seen, QStringList{"Save Text? | Save text before closing?"});
-        QTRY_VERIFY(w.isNull());
     }
 
     void outsideEntriesAreNotShown() {
