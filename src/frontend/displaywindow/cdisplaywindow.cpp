@@ -265,11 +265,6 @@ void CDisplayWindow::keepWithoutWorks() {
 
 void CDisplayWindow::windowActivated() {
     clearMainWindowToolBars();
-    if (m_modules.isEmpty()) {
-        if (Lumora* const mainWindow = lmMainWindow())
-            mainWindow->clearMdiToolBars();
-        return;
-    }
     if (Lumora* const mainWindow = lmMainWindow()) {
         // The works toolbar serves only the active window: drop what earlier
         // windows connected to it, so connections neither pile up nor linger.

@@ -509,8 +509,19 @@ private slots:
         QVERIFY(textEditOf(w)->toPlainText().endsWith(" gone"));
         QVERIFY(!w->keyChooser()->isEnabled());
         QVERIFY(!action(w, "writeWindow_saveText")->isEnabled());
-        activate(w);
         QVERIFY(m_main->navToolBar()->actions().isEmpty());
+        // activated again after another window, it fills no main toolbar
+        QPointer<CDisplayWindow> bible = m_main->createReadDisplayWindow(
+            CPointers::backend()->findModuleByName("engKJV2006eb"), "John 3:16");
+        QVERIFY(bible);
+        activate(bible);
+        QTRY_VERIFY(!m_main->navToolBar()->actions().isEmpty());
+        activate(w);
+        QTRY_VERIFY(m_main->navToolBar()->actions().isEmpty());
+        for (QAction* a : m_main->toolsToolBar()->actions())
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        bible->parentWidget()->close();
+        QTRY_VERIFY(bible.isNull());
         {
             Answers answers({QMessageBox::Yes});
             w->parentWidget()->close();
