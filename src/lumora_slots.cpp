@@ -546,6 +546,7 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
     const QList<Profile::CProfileWindow*> records = profile->load();
     m_loadingSession = true;
     m_mdi->setUpdatesEnabled(false);
+    m_mdi->holdToolBars(true);
     applyProfileSettings(profile);
 
     CDisplayWindow* focusWindow = nullptr;
@@ -571,6 +572,7 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
     }
 
     m_loadingSession = false;
+    m_mdi->holdToolBars(false);
     m_mdi->setUpdatesEnabled(true);
     m_mdi->triggerWindowUpdate();
     if (focusWindow != nullptr)

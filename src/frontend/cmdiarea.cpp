@@ -116,6 +116,18 @@ void CMDIArea::enableWindowMinMaxFlags(bool enable) {
     }
 }
 
+void CMDIArea::holdToolBars(bool hold) {
+    m_toolBarsHeld = hold;
+    if (hold)
+        return;
+    QMdiSubWindow* const active = activeSubWindow();
+    CDisplayWindow* const window = active ? qobject_cast<CDisplayWindow*>(active->widget()) : nullptr;
+    if (window != nullptr && window != m_activeWindow) {
+        m_activeWindow = window;
+        window->windowActivated();
+    }
+}
+
 CDisplayWindow* CMDIArea::toolBarWindow() const {
     return m_activeWindow;
 }
@@ -255,7 +267,7 @@ void CMDIArea::slotSubWindowActivated(QMdiSubWindow* client) {
         return;
     emit sigSetToplevelCaption(client->windowTitle().trimmed());
     CDisplayWindow* const window = qobject_cast<CDisplayWindow*>(client->widget());
-    if (window != nullptr && window != m_activeWindow) {
+    if (window != nullptr && window != m_activeWindow && !m_toolBarsHeld) {
         m_activeWindow = window;
         window->windowActivated();
     }

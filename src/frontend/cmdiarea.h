@@ -54,6 +54,11 @@ public:
     /// Lays out a queued layout now instead of on the next turn.
     void arrangePending();
 
+    /// While held (a session being opened), activating windows leaves the
+    /// main window's toolbars alone; on release they are filled once, for
+    /// the window active then.
+    void holdToolBars(bool hold);
+
 public slots:
     void myTileVertical();
     void myTileHorizontal();
@@ -85,6 +90,7 @@ private:
     QTimer m_arrangeTimer;
     // True while the windows are laid out.
     bool m_arranging = false;
+    bool m_toolBarsHeld = false;
 };
 
 #endif
