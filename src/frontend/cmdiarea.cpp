@@ -118,11 +118,13 @@ void CMDIArea::enableWindowMinMaxFlags(bool enable) {
 
 void CMDIArea::holdToolBars(bool hold) {
     m_toolBarsHeld = hold;
-    if (hold)
-        return;
-    QMdiSubWindow* const active = activeSubWindow();
-    CDisplayWindow* const window = active ? qobject_cast<CDisplayWindow*>(active->widget()) : nullptr;
-    if (window != nullptr && window != m_activeWindow) {
+    if (!hold && activeSubWindow())
+        fillToolBarsFor(activeSubWindow());
+}
+
+void CMDIArea::fillToolBarsFor(QMdiSubWindow* client) {
+    CDisplayWindow* const window = qobject_cast<CDisplayWindow*>(client->widget());
+    if (window != nullptr && window != m_activeWindow && !m_toolBarsHeld) {
         m_activeWindow = window;
         window->windowActivated();
     }
@@ -266,11 +268,7 @@ void CMDIArea::slotSubWindowActivated(QMdiSubWindow* client) {
     if (client == nullptr)
         return;
     emit sigSetToplevelCaption(client->windowTitle().trimmed());
-    CDisplayWindow* const window = qobject_cast<CDisplayWindow*>(client->widget());
-    if (window != nullptr && window != m_activeWindow && !m_toolBarsHeld) {
-        m_activeWindow = window;
-        window->windowActivated();
-    }
+    fillToolBarsFor(client);
 }
 
 bool CMDIArea::eventFilter(QObject* watched, QEvent* event) {

@@ -76,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Gives the main window's toolbars to the client's window, once per change.
+    void fillToolBarsFor(QMdiSubWindow* client);
     /// Side by side (Qt::Horizontal) or one above the other (Qt::Vertical).
     void tileInLine(Qt::Orientation direction);
     void fixSystemMenu(QMdiSubWindow* subWindow);
