@@ -3,6 +3,7 @@
 #include "backend/config/clmconfig.h"
 #include "backend/keys/cswordversekey.h"
 #include "backend/managers/cswordbackend.h"
+#include "backend/managers/lmlocalemgr.h"
 #include "backend/managers/lmstringmgr.h"
 #include "frontend/cinfodisplay.h"
 #include "frontend/cmdiarea.h"
@@ -29,9 +30,7 @@
 #include <QStringList>
 #include <QToolBar>
 
-#include <localemgr.h>
 #include <swlog.h>
-#include <stringmgr.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,10 +125,8 @@ void Lumora::initBackends() {
     qDebug("Lumora::initBackends");
     initSwordConfigFile();
 
-    // A new string manager makes the library replace its locale manager with
-    // one that reads every locale file; the one it replaces reads none here.
-    sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(""));
-    sword::StringMgr::setSystemStringMgr(new LMStringMgr());
+    // Locales are read when first asked for, with this string manager.
+    LmLocaleMgr::install(new LMStringMgr());
     sword::SWLog::getSystemLog()->setLogLevel(1);
 
     CSwordBackend* const backend = new CSwordBackend();
