@@ -10,6 +10,7 @@
 #include <swconfig.h>
 #include <swlocale.h>
 #include <swmgr.h>
+#include <versekey.h>
 
 #include <algorithm>
 #include <cstring>
@@ -138,6 +139,12 @@ void LmLocaleMgr::install(sword::StringMgr* stringMgr) {
     if (moved)
         QDir::setCurrent(working);
     sword::LocaleMgr::setSystemLocaleMgr(new LmLocaleMgr());
+    // Keys share the locale the last of them looked up, kept by its name: a
+    // lookup under another name makes the next key look its own up again, in
+    // this manager, instead of taking one of the managers just deleted.
+    sword::VerseKey refresh;
+    refresh.setLocale("lumora-none");
+    refresh.getBookName();
 }
 
 LmLocaleMgr::LmLocaleMgr(const QStringList& folders) : sword::LocaleMgr("") {

@@ -137,6 +137,24 @@ private slots:
         QCOMPARE(names(ours.getAvailableLocales()), before);
     }
 
+    // Keys look up their locale in the manager of the moment, not in the
+    // replaced one that the last key looked it up in.
+    void keysAfterAnotherInstall() {
+        QTemporaryDir folder;
+        QVERIFY(write(folder.path() + "/en.conf", "[Meta]\nName=en\nEncoding=UTF-8\n[Text]\nJohn=Old John\n"));
+        sword::LocaleMgr::setSystemLocaleMgr(new LmLocaleMgr({folder.path()}));
+        sword::VerseKey other;
+        other.setLocale("other");
+        other.getBookName();
+        sword::VerseKey before("John 1:1");
+        QCOMPARE(QString::fromUtf8(before.getBookName()), QStringLiteral("Old John"));
+        LmLocaleMgr::install(new LMStringMgr());
+        sword::VerseKey after;
+        after.setBookName("John");
+        QCOMPARE(QString::fromUtf8(after.getText()), QStringLiteral("John 1:1"));
+        QCOMPARE(QString::fromUtf8(after.getBookName()), QStringLiteral("John"));
+    }
+
     // The standard locale is the name, or the name without its country, as
     // the library finds them; an encoding or modifier is left out.
     void standardLocaleName_data() {
