@@ -49,7 +49,22 @@
         return "";
     }
 
+    // Words with Strong's numbers or morphology show the help cursor. The
+    // rule is added when the mouse first moves over the page: in the page's
+    // style sheet it keeps the engine from sharing one style among the words
+    // while the page is first laid out.
+    var wordCursor = false;
+    function showWordCursor() {
+        if (wordCursor || !document.head)
+            return;
+        wordCursor = true;
+        var style = document.createElement("style");
+        style.textContent = "span[lemma], span[morph] { cursor: help; }";
+        document.head.appendChild(style);
+    }
+
     document.addEventListener("mousemove", function (event) {
+        showWordCursor();
         lastAttributes = attributesOf(event.target);
         bridge.mouseMoveEvent(lastAttributes, event.clientX, event.clientY, event.shiftKey);
     }, false);

@@ -23,7 +23,7 @@ constexpr qint64 maxTreeData = qint64(128) << 20;
 constexpr qint64 maxLexiconEntries = 2000000;
 constexpr qint64 chunkRecords = 65536;
 
-quint32 readLe(const char* p, int bytes) {
+inline quint32 readLe(const char* p, int bytes) {
     quint32 v = 0;
     for (int i = bytes - 1; i >= 0; --i)
         v = (v << 8) | static_cast<quint8>(p[i]);
@@ -37,8 +37,8 @@ qint64 fileSize(const QString& path) {
 
 // Calls f(record) for every whole record of the file, a chunk at a time;
 // stops early when f returns false. False when the file cannot be read.
-bool forEachRecord(const QString& path, int width,
-                   const std::function<bool(const char*)>& f) {
+template <typename F>
+bool forEachRecord(const QString& path, int width, F&& f) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -77,7 +77,7 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral(".") + c + QLatin1Char(' '))
                          || text.contains(QStringLiteral(".") + c + QLatin1Char(',')),
                      qPrintable(c));
-        for (const char* selector : {"span[lemma]", "span[morph]", "[dir=\"rtl\"]", "table", "td", "th"})
+        for (const char* selector : {"[dir=\"rtl\"]", "table", "td", "th"})
             QVERIFY2(text.contains(QLatin1String(selector)), selector);
     }
 

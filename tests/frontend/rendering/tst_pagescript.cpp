@@ -74,6 +74,24 @@ private slots:
 
     void init() { m_bridge->calls.clear(); }
 
+    // Words with Strong's numbers or morphology show the help cursor once the
+    // mouse moves over the page; other text keeps its own.
+    void wordsShowTheHelpCursor() {
+        const auto cursor = [this](const char* id) {
+            return m_page->mainFrame()
+                ->evaluateJavaScript(QStringLiteral("getComputedStyle(document.getElementById('%1')).cursor")
+                                         .arg(QLatin1String(id)))
+                .toString();
+        };
+        QCOMPARE(cursor("word"), QStringLiteral("auto"));
+        mouse("mousemove", "#plain");
+        QCOMPARE(cursor("word"), QStringLiteral("help"));
+        QCOMPARE(cursor("plain"), QStringLiteral("auto"));
+        QCOMPARE(cursor("note"), QStringLiteral("auto"));
+        mouse("mousemove", "#word");
+        QCOMPARE(m_page->mainFrame()->findAllElements(QStringLiteral("head style")).count(), 1);
+    }
+
     void reportsHoveredAttributes_data() {
         QTest::addColumn<QString>("selector");
         QTest::addColumn<bool>("shift");
