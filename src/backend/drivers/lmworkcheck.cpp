@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QVector>
 
-#include <functional>
 #include <swmodule.h>
 #include <fcntl.h>
 #include <sys/stat.h>
