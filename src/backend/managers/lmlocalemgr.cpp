@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 
 #include <filemgr.h>
@@ -153,6 +154,7 @@ LmLocaleMgr::LmLocaleMgr(const QStringList& folders) : sword::LocaleMgr("") {
 }
 
 void LmLocaleMgr::loadConfigDir(const char* path) {
+    QMutexLocker lock(&m_lock);
     // Read later, perhaps from another working folder.
     const QDir dir(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
     // In the library's order: of two files of one locale the first gives the
@@ -195,6 +197,7 @@ void LmLocaleMgr::load(const QByteArray& name) {
 }
 
 sword::SWLocale* LmLocaleMgr::getLocale(const char* name) {
+    QMutexLocker lock(&m_lock);
     const QByteArray wanted(name ? name : "");
     load(wanted);
     auto it = locales->find(wanted.constData());
@@ -206,6 +209,7 @@ sword::SWLocale* LmLocaleMgr::getLocale(const char* name) {
 }
 
 void LmLocaleMgr::setDefaultLocaleName(const char* name) {
+    QMutexLocker lock(&m_lock);
     // The library looks for the name, then for it without its country, among
     // the locales read; it leaves out an encoding and a modifier.
     QByteArray wanted(name ? name : "");
@@ -222,6 +226,7 @@ void LmLocaleMgr::setDefaultLocaleName(const char* name) {
 }
 
 sword::StringList LmLocaleMgr::getAvailableLocales() {
+    QMutexLocker lock(&m_lock);
     QSet<QByteArray> names;
     for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it)
         names.insert(it.key());

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 
@@ -40,8 +41,12 @@ public:
     void loadConfigDir(const char* path) override;
 
 private:
-    /// Reads the files of the locale once.
+    /// Reads the files of the locale once; with the lock held.
     void load(const QByteArray& name);
+
+    /// A first lookup changes what the manager holds, on whatever thread
+    /// makes it.
+    QMutex m_lock;
 
     /// The files the library would take, by locale name, in reading order.
     QMap<QByteArray, QList<QByteArray>> m_files;
