@@ -1,5 +1,7 @@
 #include "backend/managers/lmlocalemgr.h"
 
+#include "backend/managers/lmconfreader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,41 +27,47 @@ struct LocaleHead {
     bool hasEncoding = false;
 };
 
+/// The bytes from the line that opens the "[Meta]" section to the line that
+/// opens the next section: the rest of a locale file is its texts.
+QByteArray headSection(const QByteArray& text) {
+    int head = -1;
+    for (int line = 0; line < text.size();) {
+        int at = line;
+        if (at == 0 && text.startsWith("\xEF\xBB\xBF"))
+            at = 3;
+        while (at < text.size() && (text.at(at) == ' ' || text.at(at) == '\t'))
+            ++at;
+        const bool opensSection = at < text.size() && text.at(at) == '[';
+        if (head >= 0 && opensSection)
+            return text.mid(head, line - head);
+        if (head < 0 && opensSection && text.mid(at, 6) == "[Meta]")
+            head = line;
+        const int end = text.indexOf('\n', line);
+        line = end < 0 ? text.size() : end + 1;
+    }
+    return head < 0 ? QByteArray() : text.mid(head);
+}
+
 /// Name and encoding from the "[Meta]" section, as the library's
-/// configuration reader gives them: lines and values trimmed (a key keeps
-/// the spaces before its "="), a byte order mark ignored, "#" lines left out.
+/// configuration reader gives them.
 LocaleHead readHead(const QString& file) {
     LocaleHead head;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return head;
-    QByteArray text = f.readAll();
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    QByteArray section;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            const int end = line.indexOf(']');
-            section = end < 0 ? line.mid(1) : line.mid(1, end - 1);
-            continue;
-        }
-        if (section != "Meta")
-            continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QByteArray key = line.left(eq);
-        const QByteArray value = line.mid(eq + 1).trimmed();
-        // The first of a repeated key counts.
-        if (key == "Name" && head.name.isNull())
-            head.name = value.isNull() ? QByteArray("") : value;
-        else if (key == "Encoding" && !head.hasEncoding) {
-            head.encoding = value;
-            head.hasEncoding = true;
-        }
+    const QByteArray text = headSection(f.readAll());
+    sword::SectionMap sections;
+    LmConfReader::parse(text.constData(), static_cast<std::size_t>(text.size()), sections);
+    const auto meta = sections.find("Meta");
+    if (meta == sections.end())
+        return head;
+    const auto name = meta->second.find("Name");
+    if (name != meta->second.end())
+        head.name = QByteArray(name->second.c_str());
+    const auto encoding = meta->second.find("Encoding");
+    if (encoding != meta->second.end()) {
+        head.encoding = QByteArray(encoding->second.c_str());
+        head.hasEncoding = true;
     }
     return head;
 }
