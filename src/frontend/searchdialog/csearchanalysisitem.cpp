@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-
 namespace Search {
 
 CSearchAnalysisItem::CSearchAnalysisItem(int moduleCount, const QString& bookName, double* scaleFactor,

@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QMenu>
 
-
 namespace Search {
 
 CSearchResultView::CSearchResultView(QWidget* parent) : QTreeWidget(parent) {
