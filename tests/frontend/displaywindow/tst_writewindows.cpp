@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -36,6 +37,7 @@
 #include "frontend/profile/cprofilewindow.h"
 #include "lumora.h"
 #include "testkit/gui/mainwindow.h"
+#include "testkit/gui/modal.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
 
@@ -180,25 +182,33 @@ private slots:
 
     void cleanupTestCase() { delete m_main; }
 
-    void plainEditorConvertsLineBreaks_data() {
+    void plainEditorShowsTheStoredText_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("backAsStored");
-        QTest::newRow("two lines") << "one<br />two" << "one\ntwo" << true;
-        QTest::newRow("three lines, one empty") << "a<br /><br />b" << "a\n\nb" << true;
-        QTest::newRow("capital tag is markup") << "one<BR />two" << "one\ntwo" << false;
-        QTest::newRow("tag without slash is markup") << "one<br>two" << "one\ntwo" << false;
-        QTest::newRow("plain text") << "just words" << "just words" << true;
+        QTest::addColumn<int>("lines");
+        QTest::newRow("two lines") << "one<br />two" << "one\ntwo" << 2;
+        QTest::newRow("three lines, one empty") << "a<br /><br />b" << "a\n\nb" << 3;
+        QTest::newRow("capital tag is text") << "one<BR />two" << "one<BR />two" << 1;
+        QTest::newRow("tag without slash is text") << "one<br>two" << "one<br>two" << 1;
+        QTest::newRow("rich note is text")
+            << "<p style=\" margin:0px;\">A <span style=\" font-weight:600;\">bold</span> word</p>"
+            << "<p style=\" margin:0px;\">A <span style=\" font-weight:600;\">bold</span> word</p>" << 1;
+        // a raw line break of the entry's file: a break within the line
+        QTest::newRow("raw line break") << "<p>one</p>\n<p>two</p>" << "<p>one</p>\n<p>two</p>" << 1;
+        QTest::newRow("raw and stored line breaks") << "a\nb<br />c" << "a\nb\nc" << 2;
+        // the editor's plain text shows a no-break space as a blank
+        QTest::newRow("no-break space and entity") << QString("a\u00a0b&nbsp;c") << QString("a b&nbsp;c") << 1;
+        QTest::newRow("plain text") << "just words" << "just words" << 1;
     }
-    void plainEditorConvertsLineBreaks() {
+    void plainEditorShowsTheStoredText() {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        QFETCH(bool, backAsStored);
+        QFETCH(int, lines);
         CPlainWriteDisplay display(nullptr, nullptr);
         display.setText(stored);
         QCOMPARE(display.toPlainText(), shown);
-        QCOMPARE(display.plainText() == stored, backAsStored);
-        QCOMPARE(display.plainText(), QString(shown).replace("\n", "<br />"));
+        QCOMPARE(display.document()->blockCount(), lines);
+        QCOMPARE(display.plainText(), stored);
     }
 
     void dropsInsertAtTheDropPosition() {
@@ -294,6 +304,57 @@ private slots:
         Answers none({});
         QVERIFY(w->close());
         QVERIFY(none.seen().isEmpty());
+    }
+
+    void aRichNoteKeepsItsMarkupInThePlainEditor() {
+        CDisplayWindow* rich = edit("LmGoodPersonal", "Romans 8:28", true);
+        auto* display = dynamic_cast<CHTMLWriteDisplay*>(rich->displayWidget());
+        QVERIFY(display);
+        QAction* bold = display->findChild<QAction*>("formatBold");
+        QWidget* colour = rich->formatToolBar()->findChild<QWidget*>("formatColor");
+        QVERIFY(bold && colour);
+        QTextEdit* editor = textEditOf(rich);
+        editor->setFocus();
+        QTest::keyClicks(editor, "A ");
+        bold->trigger();
+        QTest::keyClicks(editor, "bold");
+        bold->trigger();
+        QTest::keyClicks(editor, " and a ");
+        {
+            testkit::ModalAnswer red([](QWidget* w) {
+                auto* dialog = qobject_cast<QColorDialog*>(w);
+                if (dialog)
+                    dialog->setCurrentColor(Qt::red);
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    dialog ? d->accept() : d->reject();
+            });
+            QTest::mouseClick(colour, Qt::LeftButton);
+            QVERIFY(red.answered());
+        }
+        QTest::keyClicks(editor, "red");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "word.");
+        trigger(rich, "writeWindow_saveText");
+        const QString note = stored("LmGoodPersonal", "Romans 8:28");
+        QVERIFY2(note.contains(QRegularExpression("font-weight:\\s*(600|700|bold)[^\"]*\">bold</span>")),
+                 qPrintable(note));
+        QVERIFY2(note.contains(QRegularExpression("color:#ff0000;[^\"]*\">red</span>")), qPrintable(note));
+        QVERIFY2(note.contains("</p>\n<p"), qPrintable(note)); // two paragraphs, a raw line break between
+        rich->parentWidget()->close();
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+
+        // the plain editor shows the markup as text and stores only what is typed
+        CDisplayWindow* plain = edit("LmGoodPersonal", "Romans 8:28");
+        QTextEdit* plainEditor = textEditOf(plain);
+        QVERIFY2(plainEditor->toPlainText().contains("\">bold</span>"), qPrintable(plainEditor->toPlainText()));
+        QCOMPARE(plainEditor->toPlainText(), note);
+        QVERIFY(!editorOf(plain)->isModified());
+        typeInto(plain, " More");
+        QTest::keyClick(plainEditor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(plainEditor, "last line");
+        trigger(plain, "writeWindow_saveText");
+        QCOMPARE(stored("LmGoodPersonal", "Romans 8:28"), note + " More<br />last line");
+        QVERIFY(!editorOf(plain)->isModified());
     }
 
     void restoreAndDelete() {
