@@ -357,6 +357,136 @@ private slots:
         QVERIFY(!editorOf(plain)->isModified());
     }
 
+    void editorsOnOneEntryFollowEachOthersSaves() {
+        store("LmGoodPersonal", "John 3:16", "first note");
+        store("LmGoodPersonal", "John 3:17", "next verse");
+        CDisplayWindow* plain = edit("LmGoodPersonal", "John 3:16");
+        CDisplayWindow* rich = edit("LmGoodPersonal", "John 3:16", true);
+        CDisplayWindow* neighbour = edit("LmGoodPersonal", "John 3:17");
+        QCOMPARE(textEditOf(rich)->toPlainText(), QStringLiteral("first note"));
+
+        // a save shows in the other window on the entry, which holds no change
+        activate(plain);
+        typeInto(plain, " from plain");
+        trigger(plain, "writeWindow_saveText");
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), QStringLiteral("first note from plain"));
+        QCOMPARE(textEditOf(rich)->toPlainText(), QStringLiteral("first note from plain"));
+        QVERIFY(!editorOf(rich)->isModified());
+        QVERIFY(!action(rich, "writeWindow_saveText")->isEnabled());
+        QCOMPARE(textEditOf(neighbour)->toPlainText(), QStringLiteral("next verse"));
+
+        activate(rich);
+        typeInto(rich, " and rich");
+        trigger(rich, "writeWindow_saveText");
+        const QString richNote = stored("LmGoodPersonal", "John 3:16");
+        QVERIFY2(richNote.contains("first note from plain and rich"), qPrintable(richNote));
+        QCOMPARE(textEditOf(plain)->toPlainText(), richNote);
+        QVERIFY(!editorOf(plain)->isModified());
+
+        // both hold changes: the first save keeps the other's changes, whose
+        // save asks before it replaces the entry
+        typeInto(plain, " P");
+        typeInto(rich, " R");
+        {
+            Answers none({QMessageBox::No});
+            trigger(rich, "writeWindow_saveText");
+            QVERIFY(none.seen().isEmpty());
+        }
+        const QString fromRich = stored("LmGoodPersonal", "John 3:16");
+        QVERIFY2(fromRich.contains("and rich R"), qPrintable(fromRich));
+        QCOMPARE(textEditOf(plain)->toPlainText(), richNote + " P");
+        QVERIFY(editorOf(plain)->isModified());
+        const QString question = "Entry Changed | <qt>The entry John 3:16 was changed, in another window or "
+                                 "by another program, since this window showed it. Replace it with the "
+                                 "text of this window?</qt>";
+        {
+            Answers answers({QMessageBox::No});
+            trigger(plain, "writeWindow_saveText");
+            QCOMPARE(answers.seen(), QStringList{question});
+        }
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), fromRich);
+        QCOMPARE(textEditOf(plain)->toPlainText(), richNote + " P");
+        QVERIFY(editorOf(plain)->isModified());
+        QVERIFY(action(plain, "writeWindow_saveText")->isEnabled());
+        {
+            Answers answers({QMessageBox::Yes});
+            trigger(plain, "writeWindow_saveText");
+            QCOMPARE(answers.seen(), QStringList{question});
+        }
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), richNote + " P");
+        QVERIFY(!editorOf(plain)->isModified());
+        // the rich window, saved and so without changes, follows
+        QVERIFY(!textEditOf(rich)->toPlainText().contains(" R"));
+        QVERIFY(textEditOf(rich)->toPlainText().endsWith("P"));
+
+        // a delete shows in the other window too
+        {
+            Answers none({QMessageBox::No});
+            trigger(rich, "writeWindow_deleteEntry");
+            QVERIFY(none.seen().isEmpty());
+        }
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), QString());
+        QCOMPARE(textEditOf(plain)->toPlainText(), QString());
+        QCOMPARE(textEditOf(neighbour)->toPlainText(), QStringLiteral("next verse"));
+    }
+
+    void changesByAnotherProgramAreNotReplacedUnasked() {
+        const QString work = "LmGoodPersonal";
+        store(work, "John 3:18", "loaded");
+        CDisplayWindow* w = edit(work, "John 3:18");
+        typeInto(w, " mine");
+        store(work, "John 3:18", "written by another program");
+        // closing, moving on and saving all ask; kept, the text stays in the window
+        {
+            Answers answers({QMessageBox::Yes, QMessageBox::No});
+            QVERIFY(!w->parentWidget()->close());
+            QCOMPARE(answers.seen().size(), 2);
+            QVERIFY2(answers.seen().at(1).startsWith("Entry Changed | "), qPrintable(answers.seen().at(1)));
+        }
+        {
+            Answers answers({QMessageBox::Yes, QMessageBox::No});
+            w->lookupKey("John 3:19");
+            QCOMPARE(answers.seen().size(), 2);
+            QVERIFY(answers.seen().at(1).startsWith("Entry Changed | "));
+        }
+        QCOMPARE(w->key()->key(), QStringLiteral("John 3:18"));
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("written by another program"));
+        QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("loaded mine"));
+        QVERIFY(editorOf(w)->isModified());
+        {
+            Answers answers({QMessageBox::Yes});
+            trigger(w, "writeWindow_saveText");
+            QCOMPARE(answers.seen().size(), 1);
+        }
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("loaded mine"));
+        QVERIFY(!editorOf(w)->isModified());
+        // what the window saved itself is no change from elsewhere
+        typeInto(w, " again");
+        {
+            Answers none({QMessageBox::No});
+            trigger(w, "writeWindow_saveText");
+            QVERIFY(none.seen().isEmpty());
+        }
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("loaded mine again"));
+
+        // a delete asks too
+        store(work, "John 3:18", "newer");
+        {
+            Answers answers({QMessageBox::No});
+            trigger(w, "writeWindow_deleteEntry");
+            QCOMPARE(answers.seen().size(), 1);
+            QVERIFY2(answers.seen().first().contains("Delete it all the same?"), qPrintable(answers.seen().first()));
+        }
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("newer"));
+        {
+            Answers answers({QMessageBox::Yes});
+            trigger(w, "writeWindow_deleteEntry");
+            QCOMPARE(answers.seen().size(), 1);
+        }
+        QCOMPARE(stored(work, "John 3:18"), QString());
+        QCOMPARE(textEditOf(w)->toPlainText(), QString());
+    }
+
     void restoreAndDelete() {
         store("LmGoodPersonal", "Genesis 1:3", "kept note");
         CDisplayWindow* w = edit("LmGoodPersonal", "Genesis 1:3");
