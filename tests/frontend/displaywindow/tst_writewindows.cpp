@@ -893,6 +893,67 @@ private slots:
         }
     }
 
+    void aPersonalCommentaryMadeByHand() {
+        // As the handbook says: a configuration in the user's library and a
+        // folder with the library's index files, made by its imp2vs from
+        // nothing; beside it one whose folder is empty.
+        const QString library = testkit::homeDir() + "/.sword";
+        const QString conf = "[%1]\nDataPath=./modules/comments/rawfiles/%2/\nModDrv=RawFiles\n"
+                             "SourceType=ThML\nEncoding=UTF-8\nVersification=KJV\nDescription=My notes\n";
+        for (const QString& name : QStringList{"LmHandNotes", "LmEmptyNotes"}) {
+            const QString folder = library + "/modules/comments/rawfiles/" + name.toLower();
+            QVERIFY(QDir().mkpath(folder));
+            if (name == "LmHandNotes")
+                QCOMPARE(QProcess::execute("imp2vs", {"/dev/null", "-o", folder}), 0);
+            QVERIFY(testkit::writeBytes(library + "/mods.d/" + name.toLower() + ".conf",
+                                        conf.arg(name, name.toLower()).toUtf8()));
+        }
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        CSwordModuleInfo* hand = CPointers::backend()->findModuleByName("LmHandNotes");
+        CSwordModuleInfo* empty = CPointers::backend()->findModuleByName("LmEmptyNotes");
+        QVERIFY(hand && empty);
+
+        auto* dock = m_main->findChild<LmBookshelfDockWidget*>();
+        auto* menu = dock->findChild<QMenu*>("bookshelfItemMenu");
+        QMenu* editMenu = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                editMenu = a->menu();
+        QVERIFY(editMenu);
+        for (CSwordModuleInfo* work : {empty, hand}) {
+            menu->setProperty("LmModule", QVariant::fromValue(work));
+            emit menu->aboutToShow();
+            QCOMPARE(editMenu->isEnabled(), work == hand);
+        }
+        // the About says why a work cannot be written
+        QVERIFY2(hand->aboutText().contains("<td><b>Writable</b></td><td>yes</td>"), qPrintable(hand->aboutText()));
+        QVERIFY2(empty->aboutText().contains("<td><b>Writable</b></td><td>no (its folder lacks ot, ot.vss, nt, nt.vss)</td>"),
+                 qPrintable(empty->aboutText()));
+        const QString bad = CPointers::backend()->findModuleByName("LmBadPersonal")->aboutText();
+        QVERIFY2(bad.contains("<td>no (an entry names a file outside its folder)</td>"), qPrintable(bad));
+        QVERIFY(CPointers::backend()->findModuleByName("engKJV2006eb")->aboutText().contains(
+            "<td><b>Writable</b></td><td>no</td>"));
+
+        // it takes notes in both testaments; the first save makes the counter file
+        editMenu->actions().at(0)->trigger();
+        QTRY_COMPARE(m_mdi->subWindowList().size(), 1);
+        auto* w = qobject_cast<CDisplayWindow*>(m_mdi->subWindowList().first()->widget());
+        QVERIFY(w);
+        for (const char* verse : {"Genesis 1:1", "John 3:16"}) {
+            w->lookupKey(verse);
+            typeInto(w, QString("A note on ") + verse);
+            trigger(w, "writeWindow_saveText");
+            QCOMPARE(stored("LmHandNotes", verse), QString("A note on ") + verse);
+        }
+        QVERIFY(QFile::exists(library + "/modules/comments/rawfiles/lmhandnotes/incfile"));
+        w->parentWidget()->close();
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+        for (const char* name : {"lmhandnotes", "lmemptynotes"})
+            QVERIFY(QFile::remove(library + "/mods.d/" + name + ".conf"));
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        QVERIFY(!CPointers::backend()->findModuleByName("LmHandNotes"));
+    }
+
     void screenshots() {
         store("LmGoodPersonal", "John 3:16", "<p>God <b>so</b> loved the <i>world</i>.</p><p align=\"center\">A note</p>");
         for (bool html : {false, true}) {
