@@ -5,6 +5,7 @@
 #include "backend/keys/cswordversekey.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cwritedisplay.h"
+#include "frontend/displaywindow/creadwindow.h"
 #include "frontend/keychooser/ckeychooser.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "util/gui/dialogutil.h"
@@ -191,7 +192,7 @@ CWriteWindow::StoreResult CWriteWindow::storeEntry(const QString& keyText, const
 bool CWriteWindow::mayChange(CSwordKey* target, bool deleting) {
     if (m_entryKey.isEmpty() || target->rawText() == m_loadedText)
         return true;
-    const QString entry = key()->key().toHtmlEscaped();
+    const QString entry = target->key().toHtmlEscaped();
     const QString text =
         deleting ? tr("The entry %1 was changed, in another window or by another program, since "
                       "this window showed it. Delete it all the same?")
@@ -207,7 +208,16 @@ bool CWriteWindow::mayChange(CSwordKey* target, bool deleting) {
 void CWriteWindow::entryChanged(CSwordModuleInfo* work, const QString& entry) {
     if (!mdi())
         return;
+    // A reading window shows the whole chapter of its verse.
+    const QString chapter = entry.section(QLatin1Char('.'), 0, 1);
     for (QMdiSubWindow* const sub : mdi()->subWindowList()) {
+        if (auto* const reader = qobject_cast<CReadWindow*>(sub->widget())) {
+            auto* const verse = dynamic_cast<CSwordVerseKey*>(reader->key());
+            if (reader->isReady() && verse && reader->modules().contains(work)
+                && QString::fromUtf8(verse->getOSISRef()).section(QLatin1Char('.'), 0, 1) == chapter)
+                reader->lookup();
+            continue;
+        }
         auto* const other = qobject_cast<CWriteWindow*>(sub->widget());
         if (!other || other == this || !other->isReady() || !other->m_writeDisplay
             || other->m_entryKey != entry)

@@ -12,9 +12,9 @@ class LmActionCollection;
 /// editor belongs to the entry it was loaded from: changed text is saved
 /// there, or the user is asked, before any move of the key shows another
 /// entry, and a text that could not be saved keeps the window where it is.
-/// After a save the other editing windows on the entry show the new text
-/// unless they hold changes of their own; a save or a delete asks first
-/// when the entry changed since the window showed it.
+/// After a save the other windows on the entry show the new text unless
+/// they hold changes of their own; a save or a delete asks first when the
+/// entry changed since the window showed it.
 class CWriteWindow : public CDisplayWindow {
     Q_OBJECT
 public:
@@ -74,8 +74,9 @@ private:
     /// Whether the stored entry at the target differs from what the window
     /// showed; if so the user is asked whether to go on (true) all the same.
     bool mayChange(CSwordKey* target, bool deleting);
-    /// Shows the new text in every other editing window on the work's entry
-    /// that holds no changes of its own.
+    /// Shows the new text in every reading window on the entry's chapter of
+    /// the work and in every other editing window on the entry that holds
+    /// no changes of its own.
     void entryChanged(CSwordModuleInfo* work, const QString& entry);
 
     CWriteDisplay* m_writeDisplay = nullptr;

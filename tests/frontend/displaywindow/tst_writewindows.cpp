@@ -32,6 +32,7 @@
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/keychooser/ckeychooser.h"
 #include "frontend/display/lmfontsizewidget.h"
+#include "frontend/display/lmhtmlreaddisplay.h"
 #include "frontend/lmbookshelfdockwidget.h"
 #include "frontend/lmmimedata.h"
 #include "frontend/profile/cprofilewindow.h"
@@ -364,6 +365,12 @@ private slots:
         CDisplayWindow* rich = edit("LmGoodPersonal", "John 3:16", true);
         CDisplayWindow* neighbour = edit("LmGoodPersonal", "John 3:17");
         QCOMPARE(textEditOf(rich)->toPlainText(), QStringLiteral("first note"));
+        CDisplayWindow* reader =
+            m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName("LmGoodPersonal"), "John 3:16");
+        QVERIFY(reader);
+        auto* page = dynamic_cast<LmHtmlReadDisplay*>(reader->displayWidget());
+        QVERIFY(page);
+        QTRY_VERIFY2(page->mainFrame()->toPlainText().contains("first note"), qPrintable(page->mainFrame()->toPlainText()));
 
         // a save shows in the other window on the entry, which holds no change
         activate(plain);
@@ -374,6 +381,9 @@ private slots:
         QVERIFY(!editorOf(rich)->isModified());
         QVERIFY(!action(rich, "writeWindow_saveText")->isEnabled());
         QCOMPARE(textEditOf(neighbour)->toPlainText(), QStringLiteral("next verse"));
+        // so does a reading window on the chapter
+        QTRY_VERIFY2(page->mainFrame()->toPlainText().contains("first note from plain"),
+                     qPrintable(page->mainFrame()->toPlainText()));
 
         activate(rich);
         typeInto(rich, " and rich");
