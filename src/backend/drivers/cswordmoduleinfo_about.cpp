@@ -1,17 +1,38 @@
 // The About text of a work, kept apart from the rest of CSwordModuleInfo.
 #include "backend/drivers/cswordmoduleinfo.h"
 
+#include "backend/drivers/lmrawfiles.h"
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
 #include "util/tool.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
 
 QString row(const QString& label, const QString& value) {
     return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(label, value);
+}
+
+/// In a few words, why a personal commentary cannot be written; empty for
+/// every other work.
+QString writeHindrance(const CSwordModuleInfo& work) {
+    const auto* const driver = dynamic_cast<const LmRawFiles*>(work.module());
+    if (!driver || work.type() != CSwordModuleInfo::Commentary)
+        return QString();
+    if (!driver->writeProblem().isEmpty())
+        return QCoreApplication::translate("CSwordModuleInfo", "an entry names a file outside its folder");
+    const QString folder = work.config(CSwordModuleInfo::AbsoluteDataPath);
+    QStringList missing;
+    for (const char* const file : {"ot", "ot.vss", "nt", "nt.vss"})
+        if (!QFileInfo(folder + QLatin1String(file)).isFile())
+            missing << QLatin1String(file);
+    if (!missing.isEmpty())
+        return QCoreApplication::translate("CSwordModuleInfo", "its folder lacks %1")
+            .arg(missing.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("CSwordModuleInfo", "its files may not be written");
 }
 
 } // anonymous namespace
@@ -37,7 +58,12 @@ QString CSwordModuleInfo::aboutText() const {
     if (!lcsh.isEmpty())
         text += row(tr("LCSH"), lcsh.toHtmlEscaped());
 
-    text += row(tr("Writable"), isWritable() ? tr("yes") : tr("no"));
+    QString writable = tr("yes");
+    if (!isWritable()) {
+        const QString hindrance = writeHindrance(*this);
+        writable = hindrance.isEmpty() ? tr("no") : tr("no (%1)").arg(hindrance.toHtmlEscaped());
+    }
+    text += row(tr("Writable"), writable);
 
     QStringList options;
     for (int i = footnotes; i <= morphSegmentation; ++i) {

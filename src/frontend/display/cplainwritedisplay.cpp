@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -40,9 +41,13 @@ void CPlainWriteDisplay::selectAll() {
 }
 
 void CPlainWriteDisplay::setText(const QString& newText) {
+    // The stored text is shown as it is, markup as text: a stored line
+    // break ("<br />") is a line of its own, a raw one in the entry's file
+    // a line break within the line, so that each goes back as it came.
     QString text = newText;
+    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
     text.replace(QLatin1String("<br />"), QLatin1String("\n"));
-    QTextEdit::setText(text);
+    QTextEdit::setPlainText(text);
 }
 
 bool CPlainWriteDisplay::hasSelection() {
@@ -75,12 +80,28 @@ void CPlainWriteDisplay::setModified(bool modified) {
 }
 
 QString CPlainWriteDisplay::plainText() {
-    QString text = toPlainText();
-    text.replace(QLatin1String("\n"), QLatin1String("<br />"));
+    // The raw text keeps what toPlainText() would change (no-break spaces).
+    QString text = document()->toRawText();
+    text.replace(QChar(QChar::LineSeparator), QLatin1String("\n"));
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1String("<br />"));
     return text;
 }
 
 void CPlainWriteDisplay::setupToolbar(QToolBar*, LmActionCollection*) {}
+
+void CPlainWriteDisplay::keyPressEvent(QKeyEvent* e) {
+    // A line break typed with Shift is a line of its own like any other:
+    // the editor's line separator stands for a raw line break of the entry.
+    if (!acceptRichText() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
+                        e->isAutoRepeat(), ushort(e->count()));
+        QTextEdit::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
 
 void CPlainWriteDisplay::dragEnterEvent(QDragEnterEvent* e) {
     if (acceptable(e->mimeData()))

@@ -7,9 +7,9 @@
 
 class CWriteWindow;
 
-/// The editor of the plain-text editing window: stored line breaks ("<br />")
-/// become editable lines and back; dropped references and text are inserted
-/// at the drop position.
+/// The editor of the plain-text editing window: the stored text as it is,
+/// markup shown as text; stored line breaks ("<br />") become editable lines
+/// and back; dropped references and text are inserted at the drop position.
 class CPlainWriteDisplay : public QTextEdit, public CWriteDisplay {
     Q_OBJECT
 public:
@@ -33,6 +33,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 #endif

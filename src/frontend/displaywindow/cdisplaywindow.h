@@ -113,6 +113,8 @@ public slots:
     virtual void lookupKey(const QString& key);
     /// Follows a change of the installed works; closes without works left.
     virtual void reload(CSwordBackend::SetupChangedReason reason);
+    /// Shows the window's key again.
+    void lookup();
 
     void slotShowNavigator(bool show);
     void slotShowToolButtons(bool show);
@@ -141,7 +143,6 @@ protected slots:
     void setFilterOptions(const CSwordBackend::FilterOptions& filterOptions);
     void setDisplayOptions(const CSwordBackend::DisplayOptions& displayOptions);
     virtual void modulesChanged();
-    void lookup();
     virtual void lookupSwordKey(CSwordKey* key) = 0;
     virtual void updatePopupMenu() {}
     void slotSearchInModules();

@@ -169,6 +169,8 @@ bool CPlainWriteWindow::store(const QString& keyText, const QString& text, const
         }
         return true;
     }
+    if (result == NotReplaced)
+        return false; // the user's choice, the text stays in the editor
     if (result == NotWritable)
         util::showCritical(this, tr("Module not writable"),
                            pattern.arg(tr("Module is not writable."),

@@ -5,6 +5,7 @@
 #include "backend/keys/cswordversekey.h"
 #include "frontend/cmdiarea.h"
 #include "frontend/display/cwritedisplay.h"
+#include "frontend/displaywindow/creadwindow.h"
 #include "frontend/keychooser/ckeychooser.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "util/gui/dialogutil.h"
@@ -63,7 +64,8 @@ void CWriteWindow::lookupSwordKey(CSwordKey* newKey) {
         return;
     }
     if (!modules().isEmpty() && m_writeDisplay) {
-        m_writeDisplay->setText(key()->rawText());
+        m_loadedText = key()->rawText();
+        m_writeDisplay->setText(m_loadedText);
         m_writeDisplay->setModified(false);
         m_entryKey = entryText(key());
     }
@@ -170,14 +172,63 @@ CWriteWindow::StoreResult CWriteWindow::storeEntry(const QString& keyText, const
     const std::unique_ptr<CSwordKey> target(key()->copy());
     target->module(work);
     target->key(keyText);
+    const bool ownEntry = isEntryKey(keyText);
+    if (ownEntry && !mayChange(target.get(), false))
+        return NotReplaced;
     work->write(target.get(), text);
     // The library reports no failed write: the entry is read back. It keeps
     // line breaks as blanks and trims the ends.
-    if (target->rawText().simplified() != text.simplified()) {
+    const QString storedText = target->rawText();
+    if (storedText.simplified() != text.simplified()) {
         qWarning("The entry %s of %s was not stored", qPrintable(target->key()), qPrintable(work->name()));
         return NotStored;
     }
+    if (ownEntry)
+        m_loadedText = storedText;
+    entryChanged(work, entryText(target.get()));
     return Stored;
+}
+
+bool CWriteWindow::mayChange(CSwordKey* target, bool deleting) {
+    if (m_entryKey.isEmpty() || target->rawText() == m_loadedText)
+        return true;
+    const QString entry = target->key().toHtmlEscaped();
+    const QString text =
+        deleting ? tr("The entry %1 was changed, in another window or by another program, since "
+                      "this window showed it. Delete it all the same?")
+                       .arg(entry)
+                 : tr("The entry %1 was changed, in another window or by another program, since "
+                      "this window showed it. Replace it with the text of this window?")
+                       .arg(entry);
+    return util::showQuestion(this, tr("Entry Changed"), QStringLiteral("<qt>%1</qt>").arg(text),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void CWriteWindow::entryChanged(CSwordModuleInfo* work, const QString& entry) {
+    if (!mdi())
+        return;
+    // A reading window shows the whole chapter of its verse.
+    const QString chapter = entry.section(QLatin1Char('.'), 0, 1);
+    for (QMdiSubWindow* const sub : mdi()->subWindowList()) {
+        if (auto* const reader = qobject_cast<CReadWindow*>(sub->widget())) {
+            auto* const verse = dynamic_cast<CSwordVerseKey*>(reader->key());
+            if (reader->isReady() && verse && reader->modules().contains(work)
+                && QString::fromUtf8(verse->getOSISRef()).section(QLatin1Char('.'), 0, 1) == chapter)
+                reader->lookup();
+            continue;
+        }
+        auto* const other = qobject_cast<CWriteWindow*>(sub->widget());
+        if (!other || other == this || !other->isReady() || !other->m_writeDisplay
+            || other->m_entryKey != entry)
+            continue;
+        const QList<CSwordModuleInfo*> works = other->modules();
+        if (works.isEmpty() || works.first() != work)
+            continue;
+        // Changes of its own stay; its save asks before it replaces the entry.
+        if (!other->m_writeDisplay->isModified())
+            other->lookupSwordKey(other->key());
+    }
 }
 
 bool CWriteWindow::deleteStoredEntry() {
@@ -188,8 +239,14 @@ bool CWriteWindow::deleteStoredEntry() {
         const std::unique_ptr<CSwordKey> target(key()->copy());
         target->module(work);
         target->key(m_entryKey.isEmpty() ? key()->key() : m_entryKey);
+        if (!mayChange(target.get(), true))
+            return false;
         work->deleteEntry(target.get());
         deleted = target->rawText().isEmpty();
+        if (deleted) {
+            m_loadedText.clear();
+            entryChanged(work, entryText(target.get()));
+        }
     }
     if (!deleted) {
         util::showCritical(this, tr("Entry not deleted"),

@@ -12,6 +12,9 @@ class LmActionCollection;
 /// editor belongs to the entry it was loaded from: changed text is saved
 /// there, or the user is asked, before any move of the key shows another
 /// entry, and a text that could not be saved keeps the window where it is.
+/// After a save the other windows on the entry show the new text unless
+/// they hold changes of their own; a save or a delete asks first when the
+/// entry changed since the window showed it.
 class CWriteWindow : public CDisplayWindow {
     Q_OBJECT
 public:
@@ -41,7 +44,9 @@ public slots:
     void lookupModKey(const QString& module, const QString& key) override;
 
 protected:
-    enum StoreResult { Stored, NotWritable, NotStored };
+    /// NotReplaced: the entry changed since the window showed it and the
+    /// user kept it.
+    enum StoreResult { Stored, NotWritable, NotStored, NotReplaced };
 
     void initActions() override;
     void initConnections() override;
@@ -51,7 +56,8 @@ protected:
     /// Writes the text into the first work at the key (a text as entryKey()
     /// gives, or as the key chooser shows) and reads it back.
     StoreResult storeEntry(const QString& key, const QString& text);
-    /// Deletes the entry the editor holds; false (and a message) when it stays.
+    /// Deletes the entry the editor holds; false (and a message, unless the
+    /// user chose to keep an entry changed elsewhere) when it stays.
     bool deleteStoredEntry();
 
     /// Whether the key text names the entry the editor holds.
@@ -65,8 +71,18 @@ protected slots:
     void beforeKeyChange(const QString& oldKey);
 
 private:
+    /// Whether the stored entry at the target differs from what the window
+    /// showed; if so the user is asked whether to go on (true) all the same.
+    bool mayChange(CSwordKey* target, bool deleting);
+    /// Shows the new text in every reading window on the entry's chapter of
+    /// the work and in every other editing window on the entry that holds
+    /// no changes of its own.
+    void entryChanged(CSwordModuleInfo* work, const QString& entry);
+
     CWriteDisplay* m_writeDisplay = nullptr;
     QString m_entryKey;
+    // The stored text of the entry as the window last loaded or saved it.
+    QString m_loadedText;
 };
 
 #endif

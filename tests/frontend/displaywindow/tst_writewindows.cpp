@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -31,11 +32,13 @@
 #include "frontend/displaywindow/lmactioncollection.h"
 #include "frontend/keychooser/ckeychooser.h"
 #include "frontend/display/lmfontsizewidget.h"
+#include "frontend/display/lmhtmlreaddisplay.h"
 #include "frontend/lmbookshelfdockwidget.h"
 #include "frontend/lmmimedata.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "lumora.h"
 #include "testkit/gui/mainwindow.h"
+#include "testkit/gui/modal.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
 
@@ -180,25 +183,33 @@ private slots:
 
     void cleanupTestCase() { delete m_main; }
 
-    void plainEditorConvertsLineBreaks_data() {
+    void plainEditorShowsTheStoredText_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("backAsStored");
-        QTest::newRow("two lines") << "one<br />two" << "one\ntwo" << true;
-        QTest::newRow("three lines, one empty") << "a<br /><br />b" << "a\n\nb" << true;
-        QTest::newRow("capital tag is markup") << "one<BR />two" << "one\ntwo" << false;
-        QTest::newRow("tag without slash is markup") << "one<br>two" << "one\ntwo" << false;
-        QTest::newRow("plain text") << "just words" << "just words" << true;
+        QTest::addColumn<int>("lines");
+        QTest::newRow("two lines") << "one<br />two" << "one\ntwo" << 2;
+        QTest::newRow("three lines, one empty") << "a<br /><br />b" << "a\n\nb" << 3;
+        QTest::newRow("capital tag is text") << "one<BR />two" << "one<BR />two" << 1;
+        QTest::newRow("tag without slash is text") << "one<br>two" << "one<br>two" << 1;
+        QTest::newRow("rich note is text")
+            << "<p style=\" margin:0px;\">A <span style=\" font-weight:600;\">bold</span> word</p>"
+            << "<p style=\" margin:0px;\">A <span style=\" font-weight:600;\">bold</span> word</p>" << 1;
+        // a raw line break of the entry's file: a break within the line
+        QTest::newRow("raw line break") << "<p>one</p>\n<p>two</p>" << "<p>one</p>\n<p>two</p>" << 1;
+        QTest::newRow("raw and stored line breaks") << "a\nb<br />c" << "a\nb\nc" << 2;
+        // the editor's plain text shows a no-break space as a blank
+        QTest::newRow("no-break space and entity") << QString("a\u00a0b&nbsp;c") << QString("a b&nbsp;c") << 1;
+        QTest::newRow("plain text") << "just words" << "just words" << 1;
     }
-    void plainEditorConvertsLineBreaks() {
+    void plainEditorShowsTheStoredText() {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        QFETCH(bool, backAsStored);
+        QFETCH(int, lines);
         CPlainWriteDisplay display(nullptr, nullptr);
         display.setText(stored);
         QCOMPARE(display.toPlainText(), shown);
-        QCOMPARE(display.plainText() == stored, backAsStored);
-        QCOMPARE(display.plainText(), QString(shown).replace("\n", "<br />"));
+        QCOMPARE(display.document()->blockCount(), lines);
+        QCOMPARE(display.plainText(), stored);
     }
 
     void dropsInsertAtTheDropPosition() {
@@ -294,6 +305,196 @@ private slots:
         Answers none({});
         QVERIFY(w->close());
         QVERIFY(none.seen().isEmpty());
+    }
+
+    void aRichNoteKeepsItsMarkupInThePlainEditor() {
+        CDisplayWindow* rich = edit("LmGoodPersonal", "Romans 8:28", true);
+        auto* display = dynamic_cast<CHTMLWriteDisplay*>(rich->displayWidget());
+        QVERIFY(display);
+        QAction* bold = display->findChild<QAction*>("formatBold");
+        QWidget* colour = rich->formatToolBar()->findChild<QWidget*>("formatColor");
+        QVERIFY(bold && colour);
+        QTextEdit* editor = textEditOf(rich);
+        editor->setFocus();
+        QTest::keyClicks(editor, "A ");
+        bold->trigger();
+        QTest::keyClicks(editor, "bold");
+        bold->trigger();
+        QTest::keyClicks(editor, " and a ");
+        {
+            testkit::ModalAnswer red([](QWidget* w) {
+                auto* dialog = qobject_cast<QColorDialog*>(w);
+                if (dialog)
+                    dialog->setCurrentColor(Qt::red);
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    dialog ? d->accept() : d->reject();
+            });
+            QTest::mouseClick(colour, Qt::LeftButton);
+            QVERIFY(red.answered());
+        }
+        QTest::keyClicks(editor, "red");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "word.");
+        trigger(rich, "writeWindow_saveText");
+        const QString note = stored("LmGoodPersonal", "Romans 8:28");
+        QVERIFY2(note.contains(QRegularExpression("font-weight:\\s*(600|700|bold)[^\"]*\">bold</span>")),
+                 qPrintable(note));
+        QVERIFY2(note.contains(QRegularExpression("color:#ff0000;[^\"]*\">red</span>")), qPrintable(note));
+        QVERIFY2(note.contains("</p>\n<p"), qPrintable(note)); // two paragraphs, a raw line break between
+        rich->parentWidget()->close();
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+
+        // the plain editor shows the markup as text and stores only what is typed
+        CDisplayWindow* plain = edit("LmGoodPersonal", "Romans 8:28");
+        QTextEdit* plainEditor = textEditOf(plain);
+        QVERIFY2(plainEditor->toPlainText().contains("\">bold</span>"), qPrintable(plainEditor->toPlainText()));
+        QCOMPARE(plainEditor->toPlainText(), note);
+        QVERIFY(!editorOf(plain)->isModified());
+        typeInto(plain, " More");
+        QTest::keyClick(plainEditor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(plainEditor, "last line");
+        trigger(plain, "writeWindow_saveText");
+        QCOMPARE(stored("LmGoodPersonal", "Romans 8:28"), note + " More<br />last line");
+        QVERIFY(!editorOf(plain)->isModified());
+    }
+
+    void editorsOnOneEntryFollowEachOthersSaves() {
+        store("LmGoodPersonal", "John 3:16", "first note");
+        store("LmGoodPersonal", "John 3:17", "next verse");
+        CDisplayWindow* plain = edit("LmGoodPersonal", "John 3:16");
+        CDisplayWindow* rich = edit("LmGoodPersonal", "John 3:16", true);
+        CDisplayWindow* neighbour = edit("LmGoodPersonal", "John 3:17");
+        QCOMPARE(textEditOf(rich)->toPlainText(), QStringLiteral("first note"));
+        CDisplayWindow* reader =
+            m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName("LmGoodPersonal"), "John 3:16");
+        QVERIFY(reader);
+        auto* page = dynamic_cast<LmHtmlReadDisplay*>(reader->displayWidget());
+        QVERIFY(page);
+        QTRY_VERIFY2(page->mainFrame()->toPlainText().contains("first note"), qPrintable(page->mainFrame()->toPlainText()));
+
+        // a save shows in the other window on the entry, which holds no change
+        activate(plain);
+        typeInto(plain, " from plain");
+        trigger(plain, "writeWindow_saveText");
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), QStringLiteral("first note from plain"));
+        QCOMPARE(textEditOf(rich)->toPlainText(), QStringLiteral("first note from plain"));
+        QVERIFY(!editorOf(rich)->isModified());
+        QVERIFY(!action(rich, "writeWindow_saveText")->isEnabled());
+        QCOMPARE(textEditOf(neighbour)->toPlainText(), QStringLiteral("next verse"));
+        // so does a reading window on the chapter
+        QTRY_VERIFY2(page->mainFrame()->toPlainText().contains("first note from plain"),
+                     qPrintable(page->mainFrame()->toPlainText()));
+
+        activate(rich);
+        typeInto(rich, " and rich");
+        trigger(rich, "writeWindow_saveText");
+        const QString richNote = stored("LmGoodPersonal", "John 3:16");
+        QVERIFY2(richNote.contains("first note from plain and rich"), qPrintable(richNote));
+        QCOMPARE(textEditOf(plain)->toPlainText(), richNote);
+        QVERIFY(!editorOf(plain)->isModified());
+
+        // both hold changes: the first save keeps the other's changes, whose
+        // save asks before it replaces the entry
+        typeInto(plain, " P");
+        typeInto(rich, " R");
+        {
+            Answers none({QMessageBox::No});
+            trigger(rich, "writeWindow_saveText");
+            QVERIFY(none.seen().isEmpty());
+        }
+        const QString fromRich = stored("LmGoodPersonal", "John 3:16");
+        QVERIFY2(fromRich.contains("and rich R"), qPrintable(fromRich));
+        QCOMPARE(textEditOf(plain)->toPlainText(), richNote + " P");
+        QVERIFY(editorOf(plain)->isModified());
+        const QString question = "Entry Changed | <qt>The entry John 3:16 was changed, in another window or "
+                                 "by another program, since this window showed it. Replace it with the "
+                                 "text of this window?</qt>";
+        {
+            Answers answers({QMessageBox::No});
+            trigger(plain, "writeWindow_saveText");
+            QCOMPARE(answers.seen(), QStringList{question});
+        }
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), fromRich);
+        QCOMPARE(textEditOf(plain)->toPlainText(), richNote + " P");
+        QVERIFY(editorOf(plain)->isModified());
+        QVERIFY(action(plain, "writeWindow_saveText")->isEnabled());
+        {
+            Answers answers({QMessageBox::Yes});
+            trigger(plain, "writeWindow_saveText");
+            QCOMPARE(answers.seen(), QStringList{question});
+        }
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), richNote + " P");
+        QVERIFY(!editorOf(plain)->isModified());
+        // the rich window, saved and so without changes, follows
+        QVERIFY(!textEditOf(rich)->toPlainText().contains(" R"));
+        QVERIFY(textEditOf(rich)->toPlainText().endsWith("P"));
+
+        // a delete shows in the other window too
+        {
+            Answers none({QMessageBox::No});
+            trigger(rich, "writeWindow_deleteEntry");
+            QVERIFY(none.seen().isEmpty());
+        }
+        QCOMPARE(stored("LmGoodPersonal", "John 3:16"), QString());
+        QCOMPARE(textEditOf(plain)->toPlainText(), QString());
+        QCOMPARE(textEditOf(neighbour)->toPlainText(), QStringLiteral("next verse"));
+    }
+
+    void changesByAnotherProgramAreNotReplacedUnasked() {
+        const QString work = "LmGoodPersonal";
+        store(work, "John 3:18", "loaded");
+        CDisplayWindow* w = edit(work, "John 3:18");
+        typeInto(w, " mine");
+        store(work, "John 3:18", "written by another program");
+        // closing, moving on and saving all ask; kept, the text stays in the window
+        {
+            Answers answers({QMessageBox::Yes, QMessageBox::No});
+            QVERIFY(!w->parentWidget()->close());
+            QCOMPARE(answers.seen().size(), 2);
+            QVERIFY2(answers.seen().at(1).startsWith("Entry Changed | "), qPrintable(answers.seen().at(1)));
+        }
+        {
+            Answers answers({QMessageBox::Yes, QMessageBox::No});
+            w->lookupKey("John 3:19");
+            QCOMPARE(answers.seen().size(), 2);
+            QVERIFY(answers.seen().at(1).startsWith("Entry Changed | "));
+        }
+        QCOMPARE(w->key()->key(), QStringLiteral("John 3:18"));
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("written by another program"));
+        QCOMPARE(textEditOf(w)->toPlainText(), QStringLiteral("loaded mine"));
+        QVERIFY(editorOf(w)->isModified());
+        {
+            Answers answers({QMessageBox::Yes});
+            trigger(w, "writeWindow_saveText");
+            QCOMPARE(answers.seen().size(), 1);
+        }
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("loaded mine"));
+        QVERIFY(!editorOf(w)->isModified());
+        // what the window saved itself is no change from elsewhere
+        typeInto(w, " again");
+        {
+            Answers none({QMessageBox::No});
+            trigger(w, "writeWindow_saveText");
+            QVERIFY(none.seen().isEmpty());
+        }
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("loaded mine again"));
+
+        // a delete asks too
+        store(work, "John 3:18", "newer");
+        {
+            Answers answers({QMessageBox::No});
+            trigger(w, "writeWindow_deleteEntry");
+            QCOMPARE(answers.seen().size(), 1);
+            QVERIFY2(answers.seen().first().contains("Delete it all the same?"), qPrintable(answers.seen().first()));
+        }
+        QCOMPARE(stored(work, "John 3:18"), QStringLiteral("newer"));
+        {
+            Answers answers({QMessageBox::Yes});
+            trigger(w, "writeWindow_deleteEntry");
+            QCOMPARE(answers.seen().size(), 1);
+        }
+        QCOMPARE(stored(work, "John 3:18"), QString());
+        QCOMPARE(textEditOf(w)->toPlainText(), QString());
     }
 
     void restoreAndDelete() {
@@ -700,6 +901,67 @@ private slots:
             QTRY_COMPARE(m_mdi->subWindowList().size(), i + 1);
             QCOMPARE(QString(m_mdi->subWindowList().last()->widget()->metaObject()->className()), kinds.at(i));
         }
+    }
+
+    void aPersonalCommentaryMadeByHand() {
+        // As the handbook says: a configuration in the user's library and a
+        // folder with the library's index files, made by its imp2vs from
+        // nothing; beside it one whose folder is empty.
+        const QString library = testkit::homeDir() + "/.sword";
+        const QString conf = "[%1]\nDataPath=./modules/comments/rawfiles/%2/\nModDrv=RawFiles\n"
+                             "SourceType=ThML\nEncoding=UTF-8\nVersification=KJV\nDescription=My notes\n";
+        for (const QString& name : QStringList{"LmHandNotes", "LmEmptyNotes"}) {
+            const QString folder = library + "/modules/comments/rawfiles/" + name.toLower();
+            QVERIFY(QDir().mkpath(folder));
+            if (name == "LmHandNotes")
+                QCOMPARE(QProcess::execute("imp2vs", {"/dev/null", "-o", folder}), 0);
+            QVERIFY(testkit::writeBytes(library + "/mods.d/" + name.toLower() + ".conf",
+                                        conf.arg(name, name.toLower()).toUtf8()));
+        }
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        CSwordModuleInfo* hand = CPointers::backend()->findModuleByName("LmHandNotes");
+        CSwordModuleInfo* empty = CPointers::backend()->findModuleByName("LmEmptyNotes");
+        QVERIFY(hand && empty);
+
+        auto* dock = m_main->findChild<LmBookshelfDockWidget*>();
+        auto* menu = dock->findChild<QMenu*>("bookshelfItemMenu");
+        QMenu* editMenu = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                editMenu = a->menu();
+        QVERIFY(editMenu);
+        for (CSwordModuleInfo* work : {empty, hand}) {
+            menu->setProperty("LmModule", QVariant::fromValue(work));
+            emit menu->aboutToShow();
+            QCOMPARE(editMenu->isEnabled(), work == hand);
+        }
+        // the About says why a work cannot be written
+        QVERIFY2(hand->aboutText().contains("<td><b>Writable</b></td><td>yes</td>"), qPrintable(hand->aboutText()));
+        QVERIFY2(empty->aboutText().contains("<td><b>Writable</b></td><td>no (its folder lacks ot, ot.vss, nt, nt.vss)</td>"),
+                 qPrintable(empty->aboutText()));
+        const QString bad = CPointers::backend()->findModuleByName("LmBadPersonal")->aboutText();
+        QVERIFY2(bad.contains("<td>no (an entry names a file outside its folder)</td>"), qPrintable(bad));
+        QVERIFY(CPointers::backend()->findModuleByName("engKJV2006eb")->aboutText().contains(
+            "<td><b>Writable</b></td><td>no</td>"));
+
+        // it takes notes in both testaments; the first save makes the counter file
+        editMenu->actions().at(0)->trigger();
+        QTRY_COMPARE(m_mdi->subWindowList().size(), 1);
+        auto* w = qobject_cast<CDisplayWindow*>(m_mdi->subWindowList().first()->widget());
+        QVERIFY(w);
+        for (const char* verse : {"Genesis 1:1", "John 3:16"}) {
+            w->lookupKey(verse);
+            typeInto(w, QString("A note on ") + verse);
+            trigger(w, "writeWindow_saveText");
+            QCOMPARE(stored("LmHandNotes", verse), QString("A note on ") + verse);
+        }
+        QVERIFY(QFile::exists(library + "/modules/comments/rawfiles/lmhandnotes/incfile"));
+        w->parentWidget()->close();
+        QTRY_VERIFY(m_mdi->subWindowList().isEmpty());
+        for (const char* name : {"lmhandnotes", "lmemptynotes"})
+            QVERIFY(QFile::remove(library + "/mods.d/" + name + ".conf"));
+        CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+        QVERIFY(!CPointers::backend()->findModuleByName("LmHandNotes"));
     }
 
     void screenshots() {
