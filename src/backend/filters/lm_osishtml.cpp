@@ -136,7 +136,7 @@ struct LM_OSISHTML::Token {
         empty = tag.isEmpty();
         start = !end && !empty;
     }
-    bool is(const char* element) const { return name == element; }
+    bool is(const char* element) const { return !strcmp(name.c_str(), element); }
     SWBuf attribute(const char* key) const { return tools::attribute(tag, key); }
 
     const char* text;
