@@ -33,10 +33,6 @@ bool CSwordModuleSearch::startSearch() {
     return true;
 }
 
-void CSwordModuleSearch::connectFinished(QObject* receiver, const char* slot) {
-    connect(this, SIGNAL(finished()), receiver, slot);
-}
-
 bool CSwordModuleSearch::modulesHaveIndices(const QList<CSwordModuleInfo*>& works) {
     for (CSwordModuleInfo* work : works)
         if (!work->hasIndex())

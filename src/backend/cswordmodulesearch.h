@@ -31,7 +31,11 @@ public:
     bool startSearch();
     bool foundItems() const { return m_foundItems; }
 
-    void connectFinished(QObject* receiver, const char* slot);
+    /// Connects finished() to slot of receiver.
+    template <typename Receiver, typename Slot>
+    void connectFinished(const Receiver* receiver, Slot slot) {
+        connect(this, &CSwordModuleSearch::finished, receiver, slot);
+    }
 
     /// True when every work has a usable index (an empty list too).
     static bool modulesHaveIndices(const QList<CSwordModuleInfo*>& works);

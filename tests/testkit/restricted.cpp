@@ -1,5 +1,6 @@
 #include "testkit/restricted.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -56,12 +57,13 @@ bool openForOthers(const QString& folder, bool writable) {
 }
 
 int runInSmallFileSystem(int kibibytes, const std::function<int(const QString&)>& body) {
+    QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/lumora-smallfs-XXXXXX"));
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0)
         return -1;
     if (pid == 0) {
-        char folder[] = "/tmp/lumora-smallfs-XXXXXX";
+        char* const folder = name.data();
         if (mkdtemp(folder) == nullptr || unshare(CLONE_NEWNS) != 0
             || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             _exit(255);

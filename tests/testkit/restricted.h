@@ -14,7 +14,8 @@ int runUnprivileged(const std::function<int()>& body);
 
 /// Lets other users enter and read the folder; with writable also write it.
 /// The test's own temporary folder is closed to them, so a folder for an
-/// unprivileged child is made in /tmp (QTemporaryDir("/tmp/lumora-XXXXXX")).
+/// unprivileged child is made in the system's temporary folder
+/// (QTemporaryDir(QDir::tempPath() + "/lumora-XXXXXX")).
 bool openForOthers(const QString& folder, bool writable = false);
 
 /// Runs body in a forked child with a private mount namespace in which a

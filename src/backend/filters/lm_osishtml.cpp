@@ -73,13 +73,6 @@ void addAttribute(SWBuf& tag, const char* name, const QString& value) {
     tag += '"';
 }
 
-/// A tag's name, compared by its text without copying it.
-struct TagName {
-    const char* text;
-    bool operator==(const char* other) const { return !strcmp(text, other); }
-    const char* c_str() const { return text; }
-};
-
 struct Simple {
     const char* element;
     const char* open;
@@ -132,273 +125,350 @@ char LM_OSISHTML::processText(SWBuf& text, const sword::SWKey* key, const sword:
                            [&] { return sword::OSISHTMLHREF::processText(text, key, module); });
 }
 
+/// One tag of the work's text, read once for every step below.
+struct LM_OSISHTML::Token {
+    explicit Token(const char* text)
+        : text(text)
+        , tag(text) {
+        const char* n = tag.getName();
+        name = n ? n : "";
+        end = tag.isEndTag();
+        empty = tag.isEmpty();
+        start = !end && !empty;
+    }
+    bool is(const char* element) const { return !strcmp(name.c_str(), element); }
+    SWBuf attribute(const char* key) const { return tools::attribute(tag, key); }
+
+    const char* text;
+    XMLTag tag;
+    std::string name;
+    bool end;
+    bool empty;
+    bool start;
+};
+
 bool LM_OSISHTML::handleToken(SWBuf& buf, const char* rawToken, sword::BasicFilterUserData* userData) {
     SWBuf restored;
-    const char* token = restoreTag(rawToken, restored);
+    const Token t(restoreTag(rawToken, restored));
     auto* u = static_cast<LM_UserData*>(userData);
-    XMLTag tag(token);
-    const TagName name{tag.getName() ? tag.getName() : ""};
-    const bool end = tag.isEndTag();
-    const bool empty = tag.isEmpty();
-    const bool start = !end && !empty;
-    const std::string element = name.c_str();
 
+    if (handleSimple(buf, t, u))
+        return false;
+    if (t.is("div"))
+        handleDiv(buf, t, u);
+    else if (t.is("w"))
+        handleWord(buf, t, u);
+    else if (t.is("note"))
+        handleNote(buf, t, u);
+    else if (t.is("reference"))
+        handleReference(buf, t, u);
+    else if (t.is("title"))
+        handleTitle(buf, t, u);
+    else if (t.is("hi"))
+        handleHighlight(buf, t, u);
+    else if (t.is("name"))
+        handleName(buf, t, u);
+    else if (t.is("transChange"))
+        handleTransChange(buf, t, u);
+    else if (t.is("p"))
+        handleParagraph(buf, t);
+    else if (t.is("q"))
+        handleQuote(buf, t, u);
+    else if (t.is("abbr"))
+        handleAbbreviation(buf, t, u);
+    else if (t.is("milestone"))
+        handleMilestone(buf, t, u);
+    else if (t.is("seg"))
+        handleSegment(buf, t, u);
+    else if (t.is("figure"))
+        handleFigure(buf, t, u);
+    else if (t.is("lg"))
+        buf += "<br/>"; // a line group starts and ends on a line of its own
+    else if (t.is("divineName"))
+        handleDivineName(buf, t, u);
+    else
+        return passToBase(buf, t.text, u);
+    return false;
+}
+
+bool LM_OSISHTML::closeOnEnd(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (t.end)
+        buf += u->closer.close(t.name);
+    return t.end;
+}
+
+bool LM_OSISHTML::handleSimple(SWBuf& buf, const Token& t, LM_UserData* u) {
     // Only the bare tags are replaced; with attributes they go to the base.
     for (const Simple& s : simpleElements) {
-        if (name == s.element && !strcmp(token + (end ? 1 : 0), s.element)) {
-            if (end) {
-                buf += u->closer.close(element);
-            } else if (start) {
+        if (t.is(s.element) && !strcmp(t.text + (t.end ? 1 : 0), s.element)) {
+            if (t.end) {
+                buf += u->closer.close(t.name);
+            } else if (t.start) {
                 buf += s.open;
-                u->closer.open(element, s.close);
+                u->closer.open(t.name, s.close);
             }
-            return false;
+            return true;
         }
-    }
-
-    if (name == "div") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            const SWBuf type = attribute(tag, "type");
-            if (type == "introduction")
-                buf += "<div class=\"introduction\">";
-            else if (type == "chapter")
-                buf += "<div class=\"chapter\">";
-            else
-                buf += "<div>";
-            u->closer.open(element, "</div>");
-        }
-    } else if (name == "w") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            SWBuf span = "<span";
-            if (const char* xlit = tag.getAttribute("xlit"))
-                addAttribute(span, "xlit", afterColon(utf8(xlit)));
-            if (const char* gloss = tag.getAttribute("gloss"))
-                addAttribute(span, "gloss", afterColon(utf8(gloss)));
-            if (const char* lemmaText = tag.getAttribute("lemma")) {
-                const QString lemma = lemmaValue(utf8(lemmaText));
-                if (!lemma.isEmpty())
-                    addAttribute(span, "lemma", lemma);
-            }
-            if (const char* morphText = tag.getAttribute("morph")) {
-                const QString morph = morphValue(utf8(morphText));
-                if (!morph.isEmpty())
-                    addAttribute(span, "morph", morph);
-            }
-            if (const char* pos = tag.getAttribute("POS"))
-                addAttribute(span, "pos", afterColon(utf8(pos)));
-            span += '>';
-            buf += span;
-            u->closer.open(element, "</span>");
-        }
-    } else if (name == "note") {
-        if (end) {
-            buf += u->closer.close(element);
-            u->crossRefOpen = false;
-            u->noteType = LM_UserData::Unknown;
-            u->suspendTextPassThru = false;
-        } else {
-            const SWBuf type = attribute(tag, "type");
-            if (type == "crossReference") {
-                buf += "<span class=\"crossreference\">";
-                const SWBuf number = attribute(tag, "swordFootnote");
-                SWBuf body;
-                auto types = u->attributesCopy.find("Footnote");
-                if (types != u->attributesCopy.end()) {
-                    auto notes = types->second.find(number);
-                    if (notes != types->second.end()) {
-                        auto b = notes->second.find("body");
-                        if (b != notes->second.end())
-                            body = b->second;
-                    }
-                }
-                if (body.length() && u->module)
-                    buf += u->module->renderText(body.c_str(), int(body.length()), true);
-                if (empty) {
-                    buf += "</span> ";
-                } else {
-                    u->crossRefOpen = true;
-                    u->noteType = LM_UserData::NoteCrossReference;
-                    u->closer.open(element, "</span> ");
-                }
-            } else if (type == "strongsMarkup" || type == "x-strongsMarkup") {
-                if (start) {
-                    u->suspendTextPassThru = true;
-                    u->noteType = LM_UserData::NoteStrongsMarkup;
-                    u->closer.open(element, "");
-                }
-            } else {
-                const SWBuf n = attribute(tag, "n");
-                // The library numbers cross references and footnotes
-                // together in the entry's attributes; the marker names the
-                // number under which this note's body is found there.
-                const int given = atoi(attribute(tag, "swordFootnote").c_str());
-                unsigned short number = (given > 0 && given < 65536) ? static_cast<unsigned short>(given)
-                                                                     : u->swordFootnote;
-                // An empty note has no body to hide.
-                writeFootnoteMarker(buf, u, number, n.length() ? n.c_str() : "*", start);
-                ++u->swordFootnote;
-                if (start) {
-                    u->noteType = LM_UserData::NoteFootnote;
-                    u->closer.open(element, "");
-                }
-            }
-        }
-    } else if (name == "reference") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            const bool opened = renderReference(tag.getAttribute("osisRef"), buf, u->module, u);
-            u->closer.open(element, opened ? "</a>" : "");
-        }
-    } else if (name == "title") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            buf += "<div class=\"sectiontitle\">";
-            u->closer.open(element, "</div>");
-        } else {
-            buf += "<br/>";
-        }
-    } else if (name == "hi") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            const char* style = styleClass(attribute(tag, "type"));
-            if (style) {
-                buf += "<span class=\"";
-                buf += style;
-                buf += "\">";
-            } else {
-                buf += "<span>";
-            }
-            u->closer.open(element, "</span>");
-        }
-    } else if (name == "name") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            const SWBuf type = attribute(tag, "type");
-            if (type == "geographic" || type == "holiday" || type == "nonhuman" || type == "person"
-                || type == "ritual") {
-                buf += "<span class=\"name\"><span class=\"";
-                buf += type;
-                buf += "\">";
-            } else {
-                buf += "<span class=\"name\"><span>";
-            }
-            u->closer.open(element, "</span></span> ");
-        }
-    } else if (name == "transChange") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            SWBuf type = attribute(tag, "type");
-            if (!type.length())
-                type = attribute(tag, "changeType");
-            if (type == "added") {
-                buf += "<span class=\"transchange\" title=\"";
-                buf += escapeAttribute(QCoreApplication::translate("QObject", "Added text"));
-                buf += "\"><span class=\"added\">";
-            } else if (type == "tenseChange") {
-                buf += "<span class=\"transchange\" title=\"";
-                buf += escapeAttribute(QCoreApplication::translate("QObject", "Verb tense changed"));
-                buf += "\"><span class=\"tenseChange\">";
-            } else if (type == "amplified" || type == "changed" || type == "deleted" || type == "moved") {
-                buf += "<span class=\"transchange\"><span class=\"";
-                buf += type;
-                buf += "\">";
-            } else {
-                buf += "<span class=\"transchange\"><span>";
-            }
-            u->closer.open(element, "</span></span>");
-        }
-    } else if (name == "p") {
-        if (empty)
-            buf += "<p/>";
-    } else if (name == "q") {
-        const SWBuf sID = attribute(tag, "sID");
-        const SWBuf eID = attribute(tag, "eID");
-        if (end || (empty && eID.length())) {
-            // The end of a quotation ends its own red letters and mark only.
-            buf += u->closer.close(end ? element : "q#" + std::string(eID.c_str()));
-            u->quoteSpeaker = "";
-        } else {
-            const SWBuf who = attribute(tag, "who");
-            const SWBuf levelText = attribute(tag, "level");
-            const int level = levelText.length() ? atoi(levelText.c_str()) : 1;
-            // A marker, even an empty one, replaces the quote marks.
-            SWBuf mark;
-            if (hasAttribute(tag, "marker"))
-                mark = escapeAttribute(tag.getAttribute("marker"));
-            else if (u->quoteMarks)
-                mark = (level % 2) ? "\"" : "'";
-            buf += mark;
-            if (start || sID.length()) {
-                const bool jesus = (who == "Jesus");
-                if (jesus)
-                    buf += "<span class=\"jesuswords\">";
-                u->quoteSpeaker = who;
-                u->closer.open(start ? element : "q#" + std::string(sID.c_str()),
-                               std::string(jesus ? "</span>" : "") + mark.c_str());
-            }
-        }
-    } else if (name == "abbr") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            buf += "<span class=\"abbreviation\" expansion=\"";
-            buf += escapeAttribute(tag.getAttribute("expansion"));
-            buf += "\">";
-            u->closer.open(element, "</span>");
-        }
-    } else if (name == "milestone") {
-        const SWBuf type = attribute(tag, "type");
-        if (type == "screen" || type == "line") {
-            buf += "<br/>";
-            u->supressAdjacentWhitespace = true;
-        } else if (type == "x-p") {
-            const SWBuf marker = attribute(tag, "marker");
-            if (marker.length())
-                buf += escapeAttribute(marker.c_str());
-        }
-    } else if (name == "seg") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            if (attribute(tag, "type") == "morph") {
-                SWBuf span = "<span class=\"morphSegmentation\"";
-                for (const char* a : {"lemma", "morph", "homonym"}) {
-                    if (hasAttribute(tag, a))
-                        addAttribute(span, a, utf8(tag.getAttribute(a)));
-                }
-                span += '>';
-                buf += span;
-            } else {
-                buf += "<span>";
-            }
-            u->closer.open(element, "</span>");
-        }
-    } else if (name == "figure") {
-        if (!end)
-            buf += workPicture(u->module, tag.getAttribute("src"));
-    } else if (name == "lg") {
-        // A line group starts and ends on a line of its own.
-        buf += "<br/>";
-    } else if (name == "divineName") {
-        if (end) {
-            buf += u->closer.close(element);
-        } else if (start) {
-            buf += "<span class=\"name\"><span class=\"divine\">";
-            u->closer.open(element, "</span></span>");
-        }
-    } else {
-        return passToBase(buf, token, u);
     }
     return false;
+}
+
+void LM_OSISHTML::handleDiv(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    const SWBuf type = t.attribute("type");
+    if (type == "introduction")
+        buf += "<div class=\"introduction\">";
+    else if (type == "chapter")
+        buf += "<div class=\"chapter\">";
+    else
+        buf += "<div>";
+    u->closer.open(t.name, "</div>");
+}
+
+void LM_OSISHTML::handleWord(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    const XMLTag& tag = t.tag;
+    SWBuf span = "<span";
+    if (const char* xlit = tag.getAttribute("xlit"))
+        addAttribute(span, "xlit", afterColon(utf8(xlit)));
+    if (const char* gloss = tag.getAttribute("gloss"))
+        addAttribute(span, "gloss", afterColon(utf8(gloss)));
+    if (const char* lemmaText = tag.getAttribute("lemma")) {
+        const QString lemma = lemmaValue(utf8(lemmaText));
+        if (!lemma.isEmpty())
+            addAttribute(span, "lemma", lemma);
+    }
+    if (const char* morphText = tag.getAttribute("morph")) {
+        const QString morph = morphValue(utf8(morphText));
+        if (!morph.isEmpty())
+            addAttribute(span, "morph", morph);
+    }
+    if (const char* pos = tag.getAttribute("POS"))
+        addAttribute(span, "pos", afterColon(utf8(pos)));
+    span += '>';
+    buf += span;
+    u->closer.open(t.name, "</span>");
+}
+
+void LM_OSISHTML::handleNote(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (t.end) {
+        buf += u->closer.close(t.name);
+        u->crossRefOpen = false;
+        u->noteType = LM_UserData::Unknown;
+        u->suspendTextPassThru = false;
+        return;
+    }
+    const SWBuf type = t.attribute("type");
+    if (type == "crossReference")
+        handleCrossReferenceNote(buf, t, u);
+    else if (type == "strongsMarkup" || type == "x-strongsMarkup")
+        handleStrongsMarkupNote(t, u);
+    else
+        handleFootnote(buf, t, u);
+}
+
+void LM_OSISHTML::handleCrossReferenceNote(SWBuf& buf, const Token& t, LM_UserData* u) {
+    buf += "<span class=\"crossreference\">";
+    const SWBuf body = noteBody(u, t.attribute("swordFootnote"));
+    if (body.length() && u->module)
+        buf += u->module->renderText(body.c_str(), int(body.length()), true);
+    if (t.empty) {
+        buf += "</span> ";
+    } else {
+        u->crossRefOpen = true;
+        u->noteType = LM_UserData::NoteCrossReference;
+        u->closer.open(t.name, "</span> ");
+    }
+}
+
+SWBuf LM_OSISHTML::noteBody(const LM_UserData* u, const SWBuf& number) {
+    auto types = u->attributesCopy.find("Footnote");
+    if (types == u->attributesCopy.end())
+        return SWBuf();
+    auto notes = types->second.find(number);
+    if (notes == types->second.end())
+        return SWBuf();
+    auto body = notes->second.find("body");
+    return body == notes->second.end() ? SWBuf() : body->second;
+}
+
+void LM_OSISHTML::handleStrongsMarkupNote(const Token& t, LM_UserData* u) {
+    if (!t.start)
+        return;
+    u->suspendTextPassThru = true;
+    u->noteType = LM_UserData::NoteStrongsMarkup;
+    u->closer.open(t.name, "");
+}
+
+void LM_OSISHTML::handleFootnote(SWBuf& buf, const Token& t, LM_UserData* u) {
+    const SWBuf n = t.attribute("n");
+    // The library numbers cross references and footnotes together in the
+    // entry's attributes; the marker names the number under which this
+    // note's body is found there.
+    const int given = atoi(t.attribute("swordFootnote").c_str());
+    unsigned short number = (given > 0 && given < 65536) ? static_cast<unsigned short>(given) : u->swordFootnote;
+    // An empty note has no body to hide.
+    writeFootnoteMarker(buf, u, number, n.length() ? n.c_str() : "*", t.start);
+    ++u->swordFootnote;
+    if (t.start) {
+        u->noteType = LM_UserData::NoteFootnote;
+        u->closer.open(t.name, "");
+    }
+}
+
+void LM_OSISHTML::handleReference(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    const bool opened = renderReference(t.tag.getAttribute("osisRef"), buf, u->module, u);
+    u->closer.open(t.name, opened ? "</a>" : "");
+}
+
+void LM_OSISHTML::handleTitle(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u))
+        return;
+    if (t.start) {
+        buf += "<div class=\"sectiontitle\">";
+        u->closer.open(t.name, "</div>");
+    } else {
+        buf += "<br/>";
+    }
+}
+
+void LM_OSISHTML::handleHighlight(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    if (const char* style = styleClass(t.attribute("type"))) {
+        buf += "<span class=\"";
+        buf += style;
+        buf += "\">";
+    } else {
+        buf += "<span>";
+    }
+    u->closer.open(t.name, "</span>");
+}
+
+void LM_OSISHTML::handleName(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    const SWBuf type = t.attribute("type");
+    if (type == "geographic" || type == "holiday" || type == "nonhuman" || type == "person" || type == "ritual") {
+        buf += "<span class=\"name\"><span class=\"";
+        buf += type;
+        buf += "\">";
+    } else {
+        buf += "<span class=\"name\"><span>";
+    }
+    u->closer.open(t.name, "</span></span> ");
+}
+
+void LM_OSISHTML::handleTransChange(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    SWBuf type = t.attribute("type");
+    if (!type.length())
+        type = t.attribute("changeType");
+    if (type == "added") {
+        buf += "<span class=\"transchange\" title=\"";
+        buf += escapeAttribute(QCoreApplication::translate("QObject", "Added text"));
+        buf += "\"><span class=\"added\">";
+    } else if (type == "tenseChange") {
+        buf += "<span class=\"transchange\" title=\"";
+        buf += escapeAttribute(QCoreApplication::translate("QObject", "Verb tense changed"));
+        buf += "\"><span class=\"tenseChange\">";
+    } else if (type == "amplified" || type == "changed" || type == "deleted" || type == "moved") {
+        buf += "<span class=\"transchange\"><span class=\"";
+        buf += type;
+        buf += "\">";
+    } else {
+        buf += "<span class=\"transchange\"><span>";
+    }
+    u->closer.open(t.name, "</span></span>");
+}
+
+void LM_OSISHTML::handleParagraph(SWBuf& buf, const Token& t) {
+    if (t.empty)
+        buf += "<p/>";
+}
+
+void LM_OSISHTML::handleQuote(SWBuf& buf, const Token& t, LM_UserData* u) {
+    const SWBuf sID = t.attribute("sID");
+    const SWBuf eID = t.attribute("eID");
+    if (t.end || (t.empty && eID.length())) {
+        // The end of a quotation ends its own red letters and mark only.
+        buf += u->closer.close(t.end ? t.name : "q#" + std::string(eID.c_str()));
+        u->quoteSpeaker = "";
+        return;
+    }
+    const SWBuf who = t.attribute("who");
+    const SWBuf levelText = t.attribute("level");
+    const int level = levelText.length() ? atoi(levelText.c_str()) : 1;
+    // A marker, even an empty one, replaces the quote marks.
+    SWBuf mark;
+    if (hasAttribute(t.tag, "marker"))
+        mark = escapeAttribute(t.tag.getAttribute("marker"));
+    else if (u->quoteMarks)
+        mark = (level % 2) ? "\"" : "'";
+    buf += mark;
+    if (t.start || sID.length()) {
+        const bool jesus = (who == "Jesus");
+        if (jesus)
+            buf += "<span class=\"jesuswords\">";
+        u->quoteSpeaker = who;
+        u->closer.open(t.start ? t.name : "q#" + std::string(sID.c_str()),
+                       std::string(jesus ? "</span>" : "") + mark.c_str());
+    }
+}
+
+void LM_OSISHTML::handleAbbreviation(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    buf += "<span class=\"abbreviation\" expansion=\"";
+    buf += escapeAttribute(t.tag.getAttribute("expansion"));
+    buf += "\">";
+    u->closer.open(t.name, "</span>");
+}
+
+void LM_OSISHTML::handleMilestone(SWBuf& buf, const Token& t, LM_UserData* u) {
+    const SWBuf type = t.attribute("type");
+    if (type == "screen" || type == "line") {
+        buf += "<br/>";
+        u->supressAdjacentWhitespace = true;
+    } else if (type == "x-p") {
+        const SWBuf marker = t.attribute("marker");
+        if (marker.length())
+            buf += escapeAttribute(marker.c_str());
+    }
+}
+
+void LM_OSISHTML::handleSegment(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    if (t.attribute("type") == "morph") {
+        SWBuf span = "<span class=\"morphSegmentation\"";
+        for (const char* a : {"lemma", "morph", "homonym"}) {
+            if (hasAttribute(t.tag, a))
+                addAttribute(span, a, utf8(t.tag.getAttribute(a)));
+        }
+        span += '>';
+        buf += span;
+    } else {
+        buf += "<span>";
+    }
+    u->closer.open(t.name, "</span>");
+}
+
+void LM_OSISHTML::handleFigure(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (!t.end)
+        buf += workPicture(u->module, t.tag.getAttribute("src"));
+}
+
+void LM_OSISHTML::handleDivineName(SWBuf& buf, const Token& t, LM_UserData* u) {
+    if (closeOnEnd(buf, t, u) || !t.start)
+        return;
+    buf += "<span class=\"name\"><span class=\"divine\">";
+    u->closer.open(t.name, "</span></span>");
 }
 
 bool LM_OSISHTML::renderReference(const char* osisRef, SWBuf& buf, const sword::SWModule* module,

@@ -45,6 +45,32 @@ public:
                          sword::BasicFilterUserData* userData);
 
 private:
+    struct Token;
+
+    /// One step per element of the work's markup; each writes the HTML of
+    /// a start, end or empty tag of that element.
+    static bool closeOnEnd(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static bool handleSimple(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleDiv(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleWord(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleNote(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleCrossReferenceNote(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleStrongsMarkupNote(const Token& t, LM_UserData* u);
+    static void handleFootnote(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static sword::SWBuf noteBody(const LM_UserData* u, const sword::SWBuf& number);
+    void handleReference(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleTitle(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleHighlight(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleName(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleTransChange(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleParagraph(sword::SWBuf& buf, const Token& t);
+    static void handleQuote(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleAbbreviation(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleMilestone(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleSegment(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleFigure(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+    static void handleDivineName(sword::SWBuf& buf, const Token& t, LM_UserData* u);
+
     /// Hands a tag of the work to the library's base filter, which writes
     /// the end of an element only when it wrote its start.
     bool passToBase(sword::SWBuf& buf, const char* token, LM_UserData* u);

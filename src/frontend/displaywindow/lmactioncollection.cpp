@@ -41,15 +41,8 @@ QAction* LmActionCollection::addAction(const QString& name, QAction* action) {
     return action;
 }
 
-QAction* LmActionCollection::addAction(const QString& name, const QObject* receiver,
-                                       const char* member) {
-    auto* action = new QAction(name, this);
-    if (receiver && member) {
-        const bool connected = connect(action, SIGNAL(triggered()), receiver, member);
-        Q_ASSERT(connected);
-        Q_UNUSED(connected);
-    }
-    return addAction(name, action);
+QAction* LmActionCollection::addAction(const QString& name) {
+    return addAction(name, new QAction(name, this));
 }
 
 QAction* LmActionCollection::addTextAction(const QString& name, const QString& text,

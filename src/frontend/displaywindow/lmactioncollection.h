@@ -1,13 +1,12 @@
 #ifndef LUMORA_FRONTEND_DISPLAYWINDOW_LMACTIONCOLLECTION_H
 #define LUMORA_FRONTEND_DISPLAYWINDOW_LMACTIONCOLLECTION_H
 
+#include <QAction>
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
-
-class QAction;
 
 /// Named actions with the shortcut each had when it was registered. The
 /// shortcuts are read from and written to one group of the settings file.
@@ -19,10 +18,17 @@ public:
     /// Registers the action under name, replacing an earlier registration
     /// (whose action is left alone). Returns the action.
     QAction* addAction(const QString& name, QAction* action);
-    /// Makes an action owned by the collection, connects its triggered() to
-    /// member of receiver when both are given, and registers it.
-    QAction* addAction(const QString& name, const QObject* receiver = nullptr,
-                       const char* member = nullptr);
+    /// Makes an action owned by the collection and registers it.
+    QAction* addAction(const QString& name);
+    /// The same, with the action's triggered() connected to slot of receiver
+    /// when receiver is given.
+    template <typename Receiver, typename Slot>
+    QAction* addAction(const QString& name, const Receiver* receiver, Slot slot) {
+        QAction* const action = addAction(name);
+        if (receiver)
+            connect(action, &QAction::triggered, receiver, slot);
+        return action;
+    }
     /// Makes an action with this text and default shortcut, owned by the
     /// collection, and registers it.
     QAction* addTextAction(const QString& name, const QString& text,

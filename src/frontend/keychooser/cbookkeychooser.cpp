@@ -20,7 +20,7 @@ CBookKeyChooser::CBookKeyChooser(const QList<CSwordModuleInfo*>& modules, LMHist
     setModules(modules, true);
     setKey(m_key);
     adjustFont();
-    connect(this, SIGNAL(keyChanged(CSwordKey*)), history, SLOT(add(CSwordKey*)));
+    connect(this, &CKeyChooser::keyChanged, history, &LMHistory::add);
 }
 
 CSwordKey* CBookKeyChooser::key() { return m_key; }
@@ -144,8 +144,8 @@ void CBookKeyChooser::setModules(const QList<CSwordModuleInfo*>& modules, bool r
         auto* w = new CKeyChooserWidget(0, this);
         w->comboBox()->setMaximumWidth(width / depth);
         w->comboBox()->setCurrentIndex(0);
-        connect(w, SIGNAL(changed(int)), this, SLOT(keyChooserChanged(int)));
-        connect(w, SIGNAL(focusOut(int)), this, SLOT(keyChooserChanged(int)));
+        connect(w, &CKeyChooserWidget::changed, this, &CBookKeyChooser::keyChooserChanged);
+        connect(w, &CKeyChooserWidget::focusOut, this, &CBookKeyChooser::keyChooserChanged);
         m_layout->addWidget(w);
         m_levels.insert(w, i);
         m_chooserWidgets.append(w);

@@ -29,12 +29,11 @@ CBookTreeChooser::CBookTreeChooser(const QList<CSwordModuleInfo*>& modules, LMHi
     m_treeView->hideColumn(1);
     m_treeView->setHeaderHidden(true);
     layout->addWidget(m_treeView);
-    connect(m_treeView, SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), this,
-            SLOT(itemActivated(QTreeWidgetItem*)));
+    connect(m_treeView, &QTreeWidget::currentItemChanged, this, &CBookTreeChooser::itemActivated);
 
     setKey(m_key);
     adjustFont();
-    connect(this, SIGNAL(keyChanged(CSwordKey*)), history, SLOT(add(CSwordKey*)));
+    connect(this, &CKeyChooser::keyChanged, history, &LMHistory::add);
 }
 
 CSwordKey* CBookTreeChooser::key() { return m_key; }

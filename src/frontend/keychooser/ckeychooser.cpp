@@ -10,9 +10,7 @@ CKeyChooser::CKeyChooser(const QList<CSwordModuleInfo*>& /*modules*/, LMHistory*
                          CSwordKey* /*key*/, QWidget* parent)
     : QWidget(parent), m_history(history) {
     Q_ASSERT(history);
-    const bool ok = connect(history, SIGNAL(historyMoved(QString&)), this, SLOT(setKey(QString&)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    connect(history, &LMHistory::historyMoved, this, qOverload<QString&>(&CKeyChooser::setKey));
 }
 
 CKeyChooser* CKeyChooser::createInstance(const QList<CSwordModuleInfo*>& modules, LMHistory* history,

@@ -182,7 +182,7 @@ private slots:
     }
 
     void fileThatCannotBeOpenedIsUnreadable() {
-        QTemporaryDir dir(QStringLiteral("/tmp/lumora-XXXXXX"));
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lumora-XXXXXX"));
         QVERIFY(testkit::openForOthers(dir.path()));
         const QString file = dir.path() + "/bookmarks.xml";
         QVERIFY(writeBytes(file, bookmarkfiles::nested()));
@@ -226,7 +226,7 @@ private slots:
 
     // A failed write keeps the old file whole and says so.
     void failedWriteKeepsTheOldFile() {
-        QTemporaryDir dir(QStringLiteral("/tmp/lumora-XXXXXX"));
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lumora-XXXXXX"));
         QVERIFY(testkit::openForOthers(dir.path()));
         const QString file = dir.path() + "/bookmarks.xml";
         QVERIFY(writeBytes(file, bookmarkfiles::nested()));

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QWebFrame>
 #include <QWebPage>
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(row.isValid());
         QVERIFY(const_cast<QAbstractItemModel*>(model)->setData(row, Qt::Checked, Qt::CheckStateRole));
         removeView->expandAll();
-        QTest::qWait(50);
+        QTRY_VERIFY(removeView->visualRect(row).isValid());
         QVERIFY(manager->grab().toImage().save(testkit::buildDir() + QStringLiteral("/bookshelfmanager-main-remove.png")));
         std::unique_ptr<testkit::ModalAnswer> yes(testkit::answerNextMessageBox(QMessageBox::Yes));
         QTest::mouseClick(manager->findChild<QPushButton*>(QStringLiteral("removeWorksButton")), Qt::LeftButton);
@@ -165,14 +166,15 @@ private slots:
         QVERIFY(!CPointers::backend()->findModuleByName(QStringLiteral("LmTestComm")));
         QVERIFY(!QFileInfo::exists(m_dest + QStringLiteral("/mods.d/lmtestcomm.conf")));
         QTRY_VERIFY(commGuard.isNull());
-        QTest::qWait(100);
-        QVERIFY(!dockWorks().contains(QStringLiteral("LmTestComm")));
+        QTRY_VERIFY(!dockWorks().contains(QStringLiteral("LmTestComm")));
         QVERIFY(bibleGuard);
         bible->lookupKey(QStringLiteral("Genesis 1:1"));
         QTRY_VERIFY_WITH_TIMEOUT(pageText(bible).contains(QStringLiteral("In the beginning God created")), 10000);
 
         manager->findChild<QListWidget*>(QStringLiteral("configPageList"))->setCurrentRow(2);
-        QTest::qWait(50);
+        auto* const pages = manager->findChild<QStackedWidget*>(QStringLiteral("configPageStack"));
+        QVERIFY(pages);
+        QTRY_VERIFY(pages->currentIndex() == 2 && pages->currentWidget()->isVisible());
         QVERIFY(manager->grab().toImage().save(testkit::buildDir() + QStringLiteral("/bookshelfmanager-main-index.png")));
         manager->findChild<QListWidget*>(QStringLiteral("configPageList"))->setCurrentRow(0);
         QTRY_VERIFY(sourceRow(QStringLiteral("LmTestComm")));

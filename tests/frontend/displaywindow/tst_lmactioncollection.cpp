@@ -72,7 +72,7 @@ private slots:
         LmActionCollection c;
         QAction target;
         QSignalSpy spy(&target, &QAction::triggered);
-        QAction* a = c.addAction("go", &target, SLOT(trigger()));
+        QAction* a = c.addAction("go", &target, &QAction::trigger);
         QCOMPARE(a->text(), QStringLiteral("go"));
         QCOMPARE(c.action("go"), a);
         a->trigger();

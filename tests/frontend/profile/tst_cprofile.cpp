@@ -257,7 +257,7 @@ void TestCProfile::setNameRewritesFile() {
 }
 
 void TestCProfile::unwritableFolderKeepsOldFile() {
-    QTemporaryDir tmp(QStringLiteral("/tmp/lumora-XXXXXX"));
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/lumora-XXXXXX"));
     QVERIFY(tmp.isValid());
     QVERIFY(testkit::openForOthers(tmp.path()));
     const QString file = tmp.path() + "/_startup_.xml";
@@ -435,7 +435,7 @@ void TestCProfile::sessionNamedLikeAPathStaysInFolder() {
 }
 
 void TestCProfile::removeReportsUndeletableFile() {
-    QTemporaryDir tmp(QStringLiteral("/tmp/lumora-XXXXXX"));
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/lumora-XXXXXX"));
     QVERIFY(tmp.isValid());
     QVERIFY(testkit::openForOthers(tmp.path()));
     const QString file = tmp.path() + "/locked.xml";

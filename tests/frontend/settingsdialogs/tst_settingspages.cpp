@@ -1,6 +1,8 @@
-// The desk and fonts pages on a small library made for their edge cases:
-// lexicons of several kinds, two Bibles of one description, a language the
-// language table lacks, and font settings that try to break the pages.
+// The desk and fonts pages: lexicons land in the standard-work lists of their
+// kinds, standard works are stored by name (two Bibles share a description)
+// and stored ones the library lacks are kept, a language the language table
+// lacks gets its font under its code, and hostile font names stay inside
+// their style sheet. A small library of its own holds those works.
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/clanguagemgr.h"

@@ -86,7 +86,7 @@ void TestGuiTool::overwriteQuestion() {
 }
 
 void TestGuiTool::unwritableFolderKeepsOldFile() {
-    QTemporaryDir dir(QStringLiteral("/tmp/lumora-XXXXXX"));
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lumora-XXXXXX"));
     QVERIFY(testkit::openForOthers(dir.path()));
     const QString file = dir.path() + "/out.txt";
     QVERIFY(writeBytes(file, "old"));
