@@ -137,6 +137,7 @@ private slots:
     void listing();
     void leftOutWithWarnings_data();
     void leftOutWithWarnings();
+    void missingKeysEnd();
     void unsafeNamesStayInTheirFolders();
     void configurationIsInert();
     void entryTextIsKept_data();
@@ -322,9 +323,13 @@ void TestBrokenWorks::workCheck_data() {
     QTest::addColumn<QString>("work");
     QTest::addColumn<bool>("refused");
     QTest::newRow("parent loop") << "LmBadLoopParent" << true;
+    QTest::newRow("sibling loop") << "LmBadLoopSibling" << true;
+    QTest::newRow("own sibling") << "LmBadLoopSelf" << true;
     QTest::newRow("link circle") << "LmBadLinks" << true;
-    for (const char* w : {"LmBadLoopSibling", "LmBadLoopChild", "LmBadLoopSelf", "LmBadEndless",
-                          "LmBadEndless4", "LmBadUnsorted", "LmBadScriptThML", "LmBadLexLiar", "LmBadScript"})
+    QTest::newRow("lexicon index cut in a record") << "LmBadLexCut" << true;
+    QTest::newRow("compressed lexicon index cut in a record") << "LmBadZLexCut" << true;
+    for (const char* w : {"LmBadLoopChild", "LmBadEndless", "LmBadEndless4", "LmBadUnsorted",
+                          "LmBadScriptThML", "LmBadLexLiar", "LmBadScript"})
         QTest::newRow(w) << w << false;
 }
 
@@ -415,6 +420,11 @@ void TestBrokenWorks::leftOutWithWarnings_data() {
     QTest::newRow("climbing data path") << "LmBadClimb" << "its DataPath leads out of the library";
     QTest::newRow("book cut in a name") << "LmBadCutBook" << "a node of the tree is cut short";
     QTest::newRow("parent loop") << "LmBadLoopParent" << "the tree of the book loops";
+    QTest::newRow("sibling loop") << "LmBadLoopSibling" << "the tree of the book loops";
+    QTest::newRow("own sibling") << "LmBadLoopSelf" << "the tree of the book loops";
+    QTest::newRow("lexicon index cut in a record") << "LmBadLexCut" << "the lexicon index is cut short";
+    QTest::newRow("compressed lexicon index cut in a record")
+        << "LmBadZLexCut" << "the lexicon index is cut short";
     QTest::newRow("link circle") << "LmBadLinks" << "entries of the lexicon link to each other in a circle";
     QTest::newRow("huge raw verse") << "LmBadHugeVerse" << "an entry claims a length of 4026531840 bytes";
     QTest::newRow("huge verse in a block") << "LmBadHugeZVerse" << "an entry claims a length of 4026531840 bytes";
@@ -429,6 +439,38 @@ void TestBrokenWorks::leftOutWithWarnings() {
     QVERIFY(!m_backend->findModuleByName(work));
     const QString warning = QStringLiteral("The work \"%1\" is left out: %2").arg(work, reason);
     QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
+}
+
+// Every book and lexicon that loads answers keys it does not hold, as a
+// window, a session or a bookmark may name them.
+void TestBrokenWorks::missingKeysEnd() {
+    QVERIFY(m_backend);
+    int works = 0;
+    for (CSwordModuleInfo* w : m_backend->moduleList()) {
+        if (w->type() != CSwordModuleInfo::GenericBook && w->type() != CSwordModuleInfo::Lexicon)
+            continue;
+        ++works;
+        for (const QString& text : {QStringLiteral("Gen 1:1"), QStringLiteral("/No such/section"),
+                                    QStringLiteral("zzz"), QStringLiteral("BBB")}) {
+            std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(w));
+            QVERIFY(key);
+            step(w->name() + " at " + text, [&] {
+                key->key(text);
+                key->rawText();
+            });
+        }
+    }
+    QVERIFY(works > 10);
+
+    // RawLD data declared RawLD4 is read as RawLD.
+    const QString warning = QStringLiteral(
+        "The work \"LmBadLexLiarOdd\" claims the driver \"RawLD4\" over data written for \"RawLD\".");
+    QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
+    std::unique_ptr<CSwordKey> entry;
+    step("LmBadLexLiarOdd at BBB", [&] { entry = testkit::entryKey(m_backend, "LmBadLexLiarOdd", "BBB"); });
+    QVERIFY(entry);
+    QCOMPARE(entry->key(), QStringLiteral("BBB"));
+    QCOMPARE(entry->strippedText().trimmed(), QStringLiteral("Entry BBB."));
 }
 
 void TestBrokenWorks::configurationIsInert() {
