@@ -138,6 +138,8 @@ private slots:
     void leftOutWithWarnings_data();
     void leftOutWithWarnings();
     void missingKeysEnd();
+    void lexiconReadAsWritten_data();
+    void lexiconReadAsWritten();
     void unsafeNamesStayInTheirFolders();
     void configurationIsInert();
     void entryTextIsKept_data();
@@ -461,16 +463,29 @@ void TestBrokenWorks::missingKeysEnd() {
         }
     }
     QVERIFY(works > 10);
+}
 
-    // RawLD data declared RawLD4 is read as RawLD.
-    const QString warning = QStringLiteral(
-        "The work \"LmBadLexLiarOdd\" claims the driver \"RawLD4\" over data written for \"RawLD\".");
+void TestBrokenWorks::lexiconReadAsWritten_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("index no whole number of RawLD4 records") << "LmBadLexLiarOdd" << "BBB" << "Entry BBB.";
+    QTest::newRow("index of whole records of both") << "LmBadLexLiar" << "Delta" << "Pictures from elsewhere";
+}
+
+// RawLD data declared RawLD4 is read as RawLD, with a warning.
+void TestBrokenWorks::lexiconReadAsWritten() {
+    QFETCH(QString, work);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    const QString warning =
+        QStringLiteral("The work \"%1\" claims the driver \"RawLD4\" over data written for \"RawLD\".").arg(work);
     QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
     std::unique_ptr<CSwordKey> entry;
-    step("LmBadLexLiarOdd at BBB", [&] { entry = testkit::entryKey(m_backend, "LmBadLexLiarOdd", "BBB"); });
+    step(work + " at " + key, [&] { entry = testkit::entryKey(m_backend, work, key); });
     QVERIFY(entry);
-    QCOMPARE(entry->key(), QStringLiteral("BBB"));
-    QCOMPARE(entry->strippedText().trimmed(), QStringLiteral("Entry BBB."));
+    QCOMPARE(entry->key().toUpper(), key.toUpper());
+    QVERIFY2(entry->strippedText().contains(text), qPrintable(entry->strippedText()));
 }
 
 void TestBrokenWorks::configurationIsInert() {

@@ -136,7 +136,7 @@ QString lexiconProblem(const QString& stem, const QString& driver) {
     const qint64 indexSize = fileSize(stem + QLatin1String(".idx"));
     if (driver == QLatin1String("rawld") || driver == QLatin1String("rawld4")) {
         const int sizeBytes =
-            LmWorkCheck::lexiconIndexSizeBytes(indexSize, driver == QLatin1String("rawld4") ? 4 : 2);
+            LmWorkCheck::lexiconIndexSizeBytes(stem, indexSize, driver == QLatin1String("rawld4") ? 4 : 2);
         const QString cut = cutShort(indexSize, 4 + sizeBytes);
         if (!cut.isEmpty())
             return cut;
@@ -291,6 +291,25 @@ int LmWorkCheck::lexiconIndexSizeBytes(qint64 size, int claimed) {
     if (claimed == 2 && size % 6 != 0 && size % 8 == 0)
         return 4;
     return claimed;
+}
+
+int LmWorkCheck::lexiconIndexSizeBytes(const QString& stem, qint64 size, int claimed) {
+    const int byLength = lexiconIndexSizeBytes(size, claimed);
+    if (byLength != claimed || size <= 0 || size % 24 != 0 || size / 6 > maxLexiconEntries)
+        return byLength;
+    // Either width makes whole records: the one whose entries all lie
+    // inside the data, when the other's do not.
+    const quint64 data = quint64(qMax<qint64>(fileSize(stem + QLatin1String(".dat")), 0));
+    auto inside = [&](int sizeBytes) {
+        bool all = true;
+        forEachRecord(stem + QLatin1String(".idx"), 4 + sizeBytes, [&](const char* p) {
+            all = quint64(readLe(p, 4)) + readLe(p + 4, sizeBytes) <= data;
+            return all;
+        });
+        return all;
+    };
+    const int other = claimed == 4 ? 2 : 4;
+    return !inside(claimed) && inside(other) ? other : claimed;
 }
 
 int LmWorkCheck::verseIndexSizeBytes(const QString& bzv, int claimed) {

@@ -68,6 +68,10 @@ public:
     /// stem.idx of the given length, when that contradicts the width claimed
     /// by the driver (a "RawLD4" work over "RawLD" data); else the claimed one.
     static int lexiconIndexSizeBytes(qint64 size, int claimed);
+    /// The same, and where the length fits both widths, by the records of
+    /// stem.idx: the width under which every entry lies inside stem.dat,
+    /// when under the claimed one some do not.
+    static int lexiconIndexSizeBytes(const QString& stem, qint64 size, int claimed);
 
     /// Entries and blocks longer than these and than their data file are refused.
     static constexpr quint64 maxEntryLength = quint64(64) << 20;

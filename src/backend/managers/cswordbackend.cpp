@@ -246,9 +246,10 @@ sword::SWModule* CSwordBackend::createModule(const char* name, const char* drive
                 realDriver = text ? "zText4" : "zCom4";
         } else if (kind == "rawld" || kind == "rawld4") {
             // The same for the key index of a raw lexicon, in which the
-            // library's search for a key would never end.
+            // library's search for a key may never end.
             const bool four = kind.endsWith('4');
-            const int width = LmWorkCheck::lexiconIndexSizeBytes(indexSizes[0], four ? 4 : 2);
+            const int width =
+                LmWorkCheck::lexiconIndexSizeBytes(QFile::decodeName(folder + stem), indexSizes[0], four ? 4 : 2);
             if (width == 2 && four)
                 realDriver = "RawLD";
             else if (width == 4 && !four)
