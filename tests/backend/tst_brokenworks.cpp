@@ -469,17 +469,25 @@ void TestBrokenWorks::lexiconReadAsWritten_data() {
     QTest::addColumn<QString>("work");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::newRow("index no whole number of RawLD4 records") << "LmBadLexLiarOdd" << "BBB" << "Entry BBB.";
-    QTest::newRow("index of whole records of both") << "LmBadLexLiar" << "Delta" << "Pictures from elsewhere";
+    QTest::addColumn<QString>("claimed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("index no whole number of RawLD4 records")
+        << "LmBadLexLiarOdd" << "BBB" << "Entry BBB." << "RawLD4" << "RawLD";
+    QTest::newRow("index no whole number of RawLD records")
+        << "LmBadLexLiarOddRawLD" << "BBB" << "Entry BBB." << "RawLD" << "RawLD4";
+    QTest::newRow("index of whole records of both")
+        << "LmBadLexLiar" << "Delta" << "Pictures from elsewhere" << "RawLD4" << "RawLD";
 }
 
-// RawLD data declared RawLD4 is read as RawLD, with a warning.
+// A raw lexicon is read with the driver its data was written for, with a warning.
 void TestBrokenWorks::lexiconReadAsWritten() {
     QFETCH(QString, work);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    const QString warning =
-        QStringLiteral("The work \"%1\" claims the driver \"RawLD4\" over data written for \"RawLD\".").arg(work);
+    QFETCH(QString, claimed);
+    QFETCH(QString, written);
+    const QString warning = QStringLiteral("The work \"%1\" claims the driver \"%2\" over data written for \"%3\".")
+                                .arg(work, claimed, written);
     QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
     std::unique_ptr<CSwordKey> entry;
     step(work + " at " + key, [&] { entry = testkit::entryKey(m_backend, work, key); });

@@ -179,7 +179,7 @@ private slots:
             Program p({"--ignore-session"});
             QVERIFY(p.up());
             for (const char* work : {"LmBadLoopSibling", "LmBadLoopSelf", "LmBadLexCut", "LmBadZLexCut",
-                                     "LmBadLexLiarOdd"}) {
+                                     "LmBadLexLiarOddRawLD", "LmBadLexLiarOdd"}) {
                 // A watchdog against a hang, far above any answer.
                 const QDBusMessage reply = p.bus(30000).call("openWindow", work, "Gen 1:1");
                 QVERIFY2(reply.type() == QDBusMessage::ReplyMessage,
