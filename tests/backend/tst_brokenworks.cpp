@@ -137,6 +137,9 @@ private slots:
     void listing();
     void leftOutWithWarnings_data();
     void leftOutWithWarnings();
+    void missingKeysEnd();
+    void lexiconReadAsWritten_data();
+    void lexiconReadAsWritten();
     void unsafeNamesStayInTheirFolders();
     void configurationIsInert();
     void entryTextIsKept_data();
@@ -322,9 +325,13 @@ void TestBrokenWorks::workCheck_data() {
     QTest::addColumn<QString>("work");
     QTest::addColumn<bool>("refused");
     QTest::newRow("parent loop") << "LmBadLoopParent" << true;
+    QTest::newRow("sibling loop") << "LmBadLoopSibling" << true;
+    QTest::newRow("own sibling") << "LmBadLoopSelf" << true;
     QTest::newRow("link circle") << "LmBadLinks" << true;
-    for (const char* w : {"LmBadLoopSibling", "LmBadLoopChild", "LmBadLoopSelf", "LmBadEndless",
-                          "LmBadEndless4", "LmBadUnsorted", "LmBadScriptThML", "LmBadLexLiar", "LmBadScript"})
+    QTest::newRow("lexicon index cut in a record") << "LmBadLexCut" << true;
+    QTest::newRow("compressed lexicon index cut in a record") << "LmBadZLexCut" << true;
+    for (const char* w : {"LmBadLoopChild", "LmBadEndless", "LmBadEndless4", "LmBadUnsorted",
+                          "LmBadScriptThML", "LmBadLexLiar", "LmBadScript"})
         QTest::newRow(w) << w << false;
 }
 
@@ -415,6 +422,11 @@ void TestBrokenWorks::leftOutWithWarnings_data() {
     QTest::newRow("climbing data path") << "LmBadClimb" << "its DataPath leads out of the library";
     QTest::newRow("book cut in a name") << "LmBadCutBook" << "a node of the tree is cut short";
     QTest::newRow("parent loop") << "LmBadLoopParent" << "the tree of the book loops";
+    QTest::newRow("sibling loop") << "LmBadLoopSibling" << "the tree of the book loops";
+    QTest::newRow("own sibling") << "LmBadLoopSelf" << "the tree of the book loops";
+    QTest::newRow("lexicon index cut in a record") << "LmBadLexCut" << "the lexicon index is cut short";
+    QTest::newRow("compressed lexicon index cut in a record")
+        << "LmBadZLexCut" << "the lexicon index is cut short";
     QTest::newRow("link circle") << "LmBadLinks" << "entries of the lexicon link to each other in a circle";
     QTest::newRow("huge raw verse") << "LmBadHugeVerse" << "an entry claims a length of 4026531840 bytes";
     QTest::newRow("huge verse in a block") << "LmBadHugeZVerse" << "an entry claims a length of 4026531840 bytes";
@@ -429,6 +441,59 @@ void TestBrokenWorks::leftOutWithWarnings() {
     QVERIFY(!m_backend->findModuleByName(work));
     const QString warning = QStringLiteral("The work \"%1\" is left out: %2").arg(work, reason);
     QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
+}
+
+// Every book and lexicon that loads answers keys it does not hold, as a
+// window, a session or a bookmark may name them.
+void TestBrokenWorks::missingKeysEnd() {
+    QVERIFY(m_backend);
+    int works = 0;
+    for (CSwordModuleInfo* w : m_backend->moduleList()) {
+        if (w->type() != CSwordModuleInfo::GenericBook && w->type() != CSwordModuleInfo::Lexicon)
+            continue;
+        ++works;
+        for (const QString& text : {QStringLiteral("Gen 1:1"), QStringLiteral("/No such/section"),
+                                    QStringLiteral("zzz"), QStringLiteral("BBB")}) {
+            std::unique_ptr<CSwordKey> key(CSwordKey::createInstance(w));
+            QVERIFY(key);
+            step(w->name() + " at " + text, [&] {
+                key->key(text);
+                key->rawText();
+            });
+        }
+    }
+    QVERIFY(works > 10);
+}
+
+void TestBrokenWorks::lexiconReadAsWritten_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("claimed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("index no whole number of RawLD4 records")
+        << "LmBadLexLiarOdd" << "BBB" << "Entry BBB." << "RawLD4" << "RawLD";
+    QTest::newRow("index no whole number of RawLD records")
+        << "LmBadLexLiarOddRawLD" << "BBB" << "Entry BBB." << "RawLD" << "RawLD4";
+    QTest::newRow("index of whole records of both")
+        << "LmBadLexLiar" << "Delta" << "Pictures from elsewhere" << "RawLD4" << "RawLD";
+}
+
+// A raw lexicon is read with the driver its data was written for, with a warning.
+void TestBrokenWorks::lexiconReadAsWritten() {
+    QFETCH(QString, work);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, claimed);
+    QFETCH(QString, written);
+    const QString warning = QStringLiteral("The work \"%1\" claims the driver \"%2\" over data written for \"%3\".")
+                                .arg(work, claimed, written);
+    QVERIFY2(loadWarnings.contains(warning), qPrintable(loadWarnings.join('\n')));
+    std::unique_ptr<CSwordKey> entry;
+    step(work + " at " + key, [&] { entry = testkit::entryKey(m_backend, work, key); });
+    QVERIFY(entry);
+    QCOMPARE(entry->key().toUpper(), key.toUpper());
+    QVERIFY2(entry->strippedText().contains(text), qPrintable(entry->strippedText()));
 }
 
 void TestBrokenWorks::configurationIsInert() {

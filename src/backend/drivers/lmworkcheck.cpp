@@ -124,9 +124,22 @@ QString indexProblem(const QString& index, const QString& data, int sizeBytes, q
     return problem;
 }
 
+// The library's binary search for a key never ends in a key index that is
+// no whole number of records.
+QString cutShort(qint64 indexSize, int width) {
+    if (indexSize > 0 && indexSize % width != 0)
+        return QStringLiteral("the lexicon index is cut short");
+    return QString();
+}
+
 QString lexiconProblem(const QString& stem, const QString& driver) {
+    const qint64 indexSize = fileSize(stem + QLatin1String(".idx"));
     if (driver == QLatin1String("rawld") || driver == QLatin1String("rawld4")) {
-        const int sizeBytes = driver == QLatin1String("rawld4") ? 4 : 2;
+        const int sizeBytes =
+            LmWorkCheck::lexiconIndexSizeBytes(stem, indexSize, driver == QLatin1String("rawld4") ? 4 : 2);
+        const QString cut = cutShort(indexSize, 4 + sizeBytes);
+        if (!cut.isEmpty())
+            return cut;
         const QString problem = indexProblem(stem + QLatin1String(".idx"), stem + QLatin1String(".dat"),
                                              sizeBytes, LmWorkCheck::maxEntryLength);
         if (!problem.isEmpty())
@@ -138,8 +151,10 @@ QString lexiconProblem(const QString& stem, const QString& driver) {
         return QString();
     }
     // zLD: keys in stem.idx/.dat, compressed blocks in stem.zdx/.zdt.
-    QString problem = indexProblem(stem + QLatin1String(".idx"), stem + QLatin1String(".dat"), 4,
-                                   LmWorkCheck::maxEntryLength);
+    QString problem = cutShort(indexSize, 8);
+    if (problem.isEmpty())
+        problem = indexProblem(stem + QLatin1String(".idx"), stem + QLatin1String(".dat"), 4,
+                               LmWorkCheck::maxEntryLength);
     if (problem.isEmpty())
         problem = indexProblem(stem + QLatin1String(".zdx"), stem + QLatin1String(".zdt"), 4,
                                LmWorkCheck::maxCompressedLength);
@@ -181,7 +196,7 @@ QString LmWorkCheck::check(const QString& driverName, const QString& folderName,
 }
 
 QByteArray LmWorkCheck::stamp(const QByteArray& driver, const QByteArray& folder, const QByteArray& stem,
-                              qint64* verseIndexes) {
+                              qint64* indexSizes) {
     if (!checked(driver))
         return QByteArray();
     static const char* const tree[] = {".idx", ".dat", ".bdt", nullptr};
@@ -221,8 +236,10 @@ QByteArray LmWorkCheck::stamp(const QByteArray& driver, const QByteArray& folder
             fields[4] = qint64(st.st_dev);
         }
         key.append(reinterpret_cast<const char*>(fields), sizeof fields);
-        if (verseIndexes && zVerse && (i == 1 || i == 4))
-            verseIndexes[i == 1 ? 0 : 1] = fields[0];
+        if (indexSizes && zVerse && (i == 1 || i == 4))
+            indexSizes[i == 1 ? 0 : 1] = fields[0];
+        else if (indexSizes && files == rawLexicon && i == 0)
+            indexSizes[0] = fields[0];
     }
     if (dir >= 0)
         ::close(dir);
@@ -266,6 +283,35 @@ QString LmWorkCheck::filesProblem(const QString& driverName, const QString& fold
     return QString();
 }
 
+int LmWorkCheck::lexiconIndexSizeBytes(qint64 size, int claimed) {
+    if (size <= 0)
+        return claimed;
+    if (claimed == 4 && size % 8 != 0 && size % 6 == 0)
+        return 2;
+    if (claimed == 2 && size % 6 != 0 && size % 8 == 0)
+        return 4;
+    return claimed;
+}
+
+int LmWorkCheck::lexiconIndexSizeBytes(const QString& stem, qint64 size, int claimed) {
+    const int byLength = lexiconIndexSizeBytes(size, claimed);
+    if (byLength != claimed || size <= 0 || size % 24 != 0 || size / 6 > maxLexiconEntries)
+        return byLength;
+    // Either width makes whole records: the one whose entries all lie
+    // inside the data, when the other's do not.
+    const quint64 data = quint64(qMax<qint64>(fileSize(stem + QLatin1String(".dat")), 0));
+    auto inside = [&](int sizeBytes) {
+        bool all = true;
+        forEachRecord(stem + QLatin1String(".idx"), 4 + sizeBytes, [&](const char* p) {
+            all = quint64(readLe(p, 4)) + readLe(p + 4, sizeBytes) <= data;
+            return all;
+        });
+        return all;
+    };
+    const int other = claimed == 4 ? 2 : 4;
+    return !inside(claimed) && inside(other) ? other : claimed;
+}
+
 int LmWorkCheck::verseIndexSizeBytes(const QString& bzv, int claimed) {
     return verseIndexSizeBytes(fileSize(bzv), claimed);
 }
@@ -301,6 +347,8 @@ QString LmWorkCheck::treeProblem(const QString& stem) {
         return QStringLiteral("the tree cannot be read");
 
     QVector<qint32> parent(int(count), -1);
+    QVector<qint32> sibling(int(count), -1);
+    QVector<qint32> firstChildren;
     auto link = [count](quint32 v, qint32* node) {
         const qint32 s = static_cast<qint32>(v);
         if (s < 0) {
@@ -322,6 +370,9 @@ QString LmWorkCheck::treeProblem(const QString& stem) {
             || !link(readLe(p + 8, 4), &child))
             return QStringLiteral("a node of the tree links outside the tree");
         parent[int(i)] = up;
+        sibling[int(i)] = next;
+        if (child >= 0)
+            firstChildren.append(child);
         const int nameEnd = nodes.indexOf('\0', int(at) + 12);
         if (nameEnd < 0 || nameEnd + 3 > nodes.size())
             return QStringLiteral("a node of the tree is cut short");
@@ -346,6 +397,23 @@ QString LmWorkCheck::treeProblem(const QString& stem) {
             state[at] = 1;
             chain.append(at);
             at = parent[at];
+        }
+        if (at >= 0 && state[at] == 1)
+            return QStringLiteral("the tree of the book loops");
+        for (qint32 c : chain)
+            state[c] = 2;
+    }
+
+    // Nor may the siblings that follow a first child come round again: the
+    // library walks them for good looking for a name that is not there.
+    state.fill(0);
+    for (qint32 first : firstChildren) {
+        chain.clear();
+        qint32 at = first;
+        while (at >= 0 && state[at] == 0) {
+            state[at] = 1;
+            chain.append(at);
+            at = sibling[at];
         }
         if (at >= 0 && state[at] == 1)
             return QStringLiteral("the tree of the book loops");

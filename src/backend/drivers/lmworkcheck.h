@@ -12,9 +12,11 @@ class SWModule;
 /// would spin forever or allocate without bound, out of reach of any loop
 /// of ours: a general book whose tree is cut short or loops (reading a node
 /// whose name runs to the end of the file never returns, nor does asking a
-/// key of a parent loop for its path), a raw lexicon whose "@LINK" entries
-/// link round in a circle, and index entries or compressed blocks whose
-/// stated length no data file can hold.
+/// key of a parent loop for its path, nor looking for a missing name among
+/// siblings that link round), a raw lexicon whose "@LINK" entries link
+/// round in a circle, a lexicon key index that is no whole number of
+/// records (the search for a key never ends), and index entries or
+/// compressed blocks whose stated length no data file can hold.
 ///
 /// Every check reads the work's files itself, never through the library,
 /// and is bounded by the size of those files. Verdicts are kept per process,
@@ -30,11 +32,12 @@ public:
 
     /// What a verdict on the data under folder (ending in '/') and stem
     /// depends on: each file's name, type, size, time and inode, each file
-    /// looked at once. Empty for drivers no check reads. For the compressed
-    /// verse drivers, verseIndexes (when given) receives the lengths of
-    /// "ot.bzv" and "nt.bzv": -2 where missing, -1 where not a regular file.
+    /// looked at once. Empty for drivers no check reads. indexSizes (when
+    /// given) receives the lengths of "ot.bzv" and "nt.bzv" for the
+    /// compressed verse drivers and that of stem.idx in its first field for
+    /// the raw lexicon drivers: -2 where missing, -1 where not a regular file.
     static QByteArray stamp(const QByteArray& driver, const QByteArray& folder, const QByteArray& stem,
-                            qint64* verseIndexes = nullptr);
+                            qint64* indexSizes = nullptr);
 
     /// check() on the library's own (local 8-bit) paths, with the stamp()
     /// of its files; driver in lower case, folder ending in '/'.
@@ -60,6 +63,15 @@ public:
     static int verseIndexSizeBytes(const QString& bzv, int claimed);
     /// The same by the length of the index (0 or less: unknown).
     static int verseIndexSizeBytes(qint64 size, int claimed);
+
+    /// The width of the size field (2 or 4) of a raw lexicon's key index
+    /// stem.idx of the given length, when that contradicts the width claimed
+    /// by the driver (a "RawLD4" work over "RawLD" data); else the claimed one.
+    static int lexiconIndexSizeBytes(qint64 size, int claimed);
+    /// The same, and where the length fits both widths, by the records of
+    /// stem.idx: the width under which every entry lies inside stem.dat,
+    /// when under the claimed one some do not.
+    static int lexiconIndexSizeBytes(const QString& stem, qint64 size, int claimed);
 
     /// Entries and blocks longer than these and than their data file are refused.
     static constexpr quint64 maxEntryLength = quint64(64) << 20;

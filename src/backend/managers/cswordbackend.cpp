@@ -216,8 +216,8 @@ sword::SWModule* CSwordBackend::createModule(const char* name, const char* drive
         }
         if (!folder.endsWith('/'))
             folder += '/';
-        qint64 verseIndexes[2] = {-2, -2};
-        const QByteArray stamp = LmWorkCheck::stamp(kind, folder, stem, verseIndexes);
+        qint64 indexSizes[2] = {-2, -2};
+        const QByteArray stamp = LmWorkCheck::stamp(kind, folder, stem, indexSizes);
 
         // A compressed verse driver whose index has the other width reads
         // every verse at a wrong place and with a wrong length: use the
@@ -230,13 +230,13 @@ sword::SWModule* CSwordBackend::createModule(const char* name, const char* drive
                 for (int t = 0; t < 2; ++t) {
                     struct stat st;
                     const QByteArray file = given + (t == 0 ? "ot.bzv" : "nt.bzv");
-                    verseIndexes[t] = ::stat(file.constData(), &st) != 0 ? -2
-                                      : S_ISREG(st.st_mode)             ? qint64(st.st_size)
-                                                                        : -1;
+                    indexSizes[t] = ::stat(file.constData(), &st) != 0 ? -2
+                                    : S_ISREG(st.st_mode)             ? qint64(st.st_size)
+                                                                      : -1;
                 }
             }
             int width = 0;
-            for (qint64 size : verseIndexes)
+            for (qint64 size : indexSizes)
                 if (size != -2)
                     width = qMax(width, LmWorkCheck::verseIndexSizeBytes(size, four ? 4 : 2));
             const bool text = kind.startsWith("ztext");
@@ -244,11 +244,21 @@ sword::SWModule* CSwordBackend::createModule(const char* name, const char* drive
                 realDriver = text ? "zText" : "zCom";
             else if (width == 4 && !four)
                 realDriver = text ? "zText4" : "zCom4";
-            if (realDriver != driver) {
-                qWarning("The work \"%s\" claims the driver \"%s\" over data written for \"%s\".",
-                         name, driver, realDriver);
-                realKind = QByteArray(realDriver).toLower();
-            }
+        } else if (kind == "rawld" || kind == "rawld4") {
+            // The same for the key index of a raw lexicon, in which the
+            // library's search for a key may never end.
+            const bool four = kind.endsWith('4');
+            const int width =
+                LmWorkCheck::lexiconIndexSizeBytes(QFile::decodeName(folder + stem), indexSizes[0], four ? 4 : 2);
+            if (width == 2 && four)
+                realDriver = "RawLD";
+            else if (width == 4 && !four)
+                realDriver = "RawLD4";
+        }
+        if (realDriver != driver) {
+            qWarning("The work \"%s\" claims the driver \"%s\" over data written for \"%s\".",
+                     name, driver, realDriver);
+            realKind = QByteArray(realDriver).toLower();
         }
 
         // Our checks of the data, before the library reads any of it.

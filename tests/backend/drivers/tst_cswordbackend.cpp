@@ -564,12 +564,13 @@ void TestCSwordBackend::brokenWorksLoadAndRead() {
     QVERIFY(QDir(broken + "/mods.d").exists());
     loadBackend({broken, testkit::fixtureLibrary()});
 
-    for (const char* gone : {"LmBadDriver", "LmBadLoopParent", "LmBadLinks", "LmBadClimb"})
+    for (const char* gone : {"LmBadDriver", "LmBadLoopParent", "LmBadLoopSibling", "LmBadLoopSelf",
+                             "LmBadLinks", "LmBadLexCut", "LmBadClimb"})
         QVERIFY2(!m_backend->findModuleByName(gone), gone);
     for (const char* listed : {"..", "a/b", "", ".LmBadHidden", "LmBadDotPath", "LmBadGone",
                                "LmBadLiar4", "LmBadLexLiar", "LmBadTruncated", "LmBadMissing",
-                               "LmBadEndless", "LmBadEndless4", "LmBadLoopSibling", "LmBadLoopChild",
-                               "LmBadLoopSelf", "LmTestBible"})
+                               "LmBadEndless", "LmBadEndless4", "LmBadLexLiarOdd", "LmBadLoopChild",
+                               "LmTestBible"})
         QVERIFY2(m_backend->findModuleByName(QString::fromUtf8(listed)), listed);
 
     for (CSwordModuleInfo* work : m_backend->moduleList()) {
@@ -604,8 +605,8 @@ void TestCSwordBackend::brokenWorksLoadAndRead() {
     }
 
     // Index builds over damaged data end, and end with an index or none.
-    for (const char* name : {"LmBadEndless", "LmBadEndless4", "LmBadLexLiar", "LmBadUnsorted", "LmBadTruncated",
-                             "LmBadLiar4", "LmBadLoopSibling", "LmBadLoopChild", "LmBadLoopSelf", "a/b"}) {
+    for (const char* name : {"LmBadEndless", "LmBadEndless4", "LmBadLexLiar", "LmBadLexLiarOdd", "LmBadUnsorted",
+                             "LmBadTruncated", "LmBadLiar4", "LmBadLoopChild", "a/b"}) {
         CSwordModuleInfo* work = m_backend->findModuleByName(QString::fromUtf8(name));
         QSignalSpy finished(work, &CSwordModuleInfo::indexingFinished);
         work->buildIndex();

@@ -47,12 +47,13 @@ public:
         }
         return serviceUp();
     }
-    QDBusInterface& bus() {
+    /// The program's interface; a call that gets no answer within timeoutMs fails.
+    QDBusInterface& bus(int timeoutMs = 120000) {
         if (!m_bus)
             m_bus.reset(new QDBusInterface(QLatin1String(SERVICE), QStringLiteral("/Lumora"),
                                            QLatin1String(SERVICE), QDBusConnection::sessionBus()));
         // Generous: a loaded machine may take long to open a window.
-        m_bus->setTimeout(120000);
+        m_bus->setTimeout(timeoutMs);
         return *m_bus;
     }
     QString reference() {
@@ -99,6 +100,8 @@ private slots:
         setSetting("bools/crashedLastTime", false);
         setSetting("bools/crashedTwoTimes", false);
     }
+
+    void cleanup() { testkit::useLibraries({testkit::systemLibrary(), testkit::fixtureLibrary()}); }
 
     void windowsOverTheBus() {
         Program p({"--ignore-session"});
@@ -162,6 +165,58 @@ private slots:
         QCOMPARE(landed, QStringList({"[engKJV2006eb] [BIBLE] Acts.5.35", "[engKJV2006eb] [BIBLE] Acts.5.35", "[engKJV2006eb] [BIBLE] Acts.5.35"}));
         p.bus().call("syncAllBibles", "Gen 999:999");
         QCOMPARE(p.reference(), landed.first());
+    }
+
+    // Hostile works on which the library's search for a key it does not
+    // hold would never end: the program answers and lives on, whether the
+    // key comes over the bus or from the session of the last run.
+    void hostileWorksOverTheBus() {
+        const QString broken = QString::fromLocal8Bit(qgetenv("LUMORA_BROKEN_FIXTURES"));
+        QVERIFY(QFileInfo(broken + "/mods.d").isDir());
+        testkit::useLibraries({broken, testkit::fixtureLibrary()});
+        const QRegularExpression lexicon("^\\[LmBadLexLiarOdd\\] \\[LEXICON\\] (AAA|BBB|CCC)$");
+        {
+            Program p({"--ignore-session"});
+            QVERIFY(p.up());
+            for (const char* work : {"LmBadLoopSibling", "LmBadLoopSelf", "LmBadLexCut", "LmBadZLexCut",
+                                     "LmBadLexLiarOddRawLD", "LmBadLexLiarOdd"}) {
+                // A watchdog against a hang, far above any answer.
+                const QDBusMessage reply = p.bus(30000).call("openWindow", work, "Gen 1:1");
+                QVERIFY2(reply.type() == QDBusMessage::ReplyMessage,
+                         qPrintable(QString(work) + ": " + reply.errorMessage()));
+            }
+            QVERIFY2(lexicon.match(p.reference()).hasMatch(), qPrintable(p.reference()));
+            const QStringList books = p.list("getModulesOfType", "BOOKS");
+            QVERIFY2(books.contains("LmTestBook") && !books.contains("LmBadLoopSibling"),
+                     qPrintable(books.join(',')));
+        }
+        const QString startupFile = Profile::CProfile::fileNameForName("_startup_");
+        {
+            Profile::CProfile startup(startupFile, "_startup_");
+            auto* book = new Profile::CProfileWindow(CSwordModuleInfo::GenericBook);
+            book->setModules({"LmBadLoopSibling"});
+            book->setKey("/No such section");
+            book->setGeometry(QRect(0, 0, 400, 300));
+            auto* entries = new Profile::CProfileWindow(CSwordModuleInfo::Lexicon);
+            entries->setModules({"LmBadLexLiarOdd"});
+            entries->setKey("Gen 1:1");
+            entries->setGeometry(QRect(400, 0, 400, 300));
+            entries->setFocus(true);
+            QVERIFY(startup.save({book, entries}));
+            delete book;
+            delete entries;
+        }
+        // The first run was killed.
+        setSetting("bools/crashedLastTime", false);
+        setSetting("bools/crashedTwoTimes", false);
+        {
+            Program p({});
+            QVERIFY(p.up());
+            const QDBusReply<QString> reply = p.bus(30000).call("getCurrentReference");
+            QVERIFY2(reply.isValid(), qPrintable(reply.error().message()));
+            QVERIFY2(lexicon.match(reply.value()).hasMatch(), qPrintable(reply.value()));
+        }
+        QVERIFY(QFile::remove(startupFile));
     }
 
     void worksByType() {

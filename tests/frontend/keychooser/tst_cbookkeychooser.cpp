@@ -211,9 +211,7 @@ private slots:
 
     void loopingTreesEnd_data() {
         QTest::addColumn<QString>("work");
-        QTest::newRow("sibling loop") << "LmBadLoopSibling";
         QTest::newRow("child loop") << "LmBadLoopChild";
-        QTest::newRow("own sibling") << "LmBadLoopSelf";
     }
     void loopingTreesEnd() {
         QFETCH(QString, work);
