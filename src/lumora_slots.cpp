@@ -529,8 +529,15 @@ void Lumora::saveProfile(Profile::CProfile* profile) {
     if (profile == nullptr)
         return;
     storeProfileSettings(profile);
+    // Windows come back in the order they are stored. The arranging modes
+    // and tabs lay them out in the order they were opened, the active one
+    // coming back active; by hand they lie where they were put, one above
+    // the other as they were stacked.
+    const QMdiArea::WindowOrder order = m_mdi->getMDIArrangementMode() == CMDIArea::ArrangementModeManual
+                                            ? QMdiArea::StackingOrder
+                                            : QMdiArea::CreationOrder;
     QList<Profile::CProfileWindow*> records;
-    for (CDisplayWindow* const window : textWindows(m_mdi, QMdiArea::StackingOrder)) {
+    for (CDisplayWindow* const window : textWindows(m_mdi, order)) {
         Profile::CProfileWindow* const record =
             new Profile::CProfileWindow(CSwordModuleInfo::UnknownType);
         window->storeProfileSettings(record);
@@ -572,6 +579,10 @@ void Lumora::loadProfile(Profile::CProfile* profile) {
     }
 
     m_loadingSession = false;
+    // Focus alone activates nothing while the main window is not active yet;
+    // the toolbars are then filled once, for this window.
+    if (focusWindow != nullptr)
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(focusWindow->parentWidget()));
     m_mdi->holdToolBars(false);
     m_mdi->setUpdatesEnabled(true);
     m_mdi->triggerWindowUpdate();

@@ -6,6 +6,9 @@
 #include "util/directory.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <rtfhtml.h>
 #include <swbuf.h>
@@ -102,6 +105,28 @@ QString normalizedStrongsNumber(const QString& number) {
 
 bool sameStrongsNumber(const QString& a, const QString& b) {
     return normalizedStrongsNumber(a).compare(normalizedStrongsNumber(b), Qt::CaseInsensitive) == 0;
+}
+
+bool xmlNestedWithin(const QString& xml, int maxDepth) {
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
+}
+
+QString keepFileAside(const QString& fileName) {
+    QString backup = fileName + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
+        backup = fileName + QStringLiteral(".bak") + QString::number(n);
+    if (QFile::rename(fileName, backup) || QFile::copy(fileName, backup))
+        return backup;
+    return QString();
 }
 
 } // namespace tool

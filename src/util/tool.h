@@ -44,6 +44,20 @@ bool sameStrongsNumber(const QString& a, const QString& b);
 /// The longest range text, in UTF-8 bytes, given to the parser.
 constexpr int maxVerseRangeBytes = 2000;
 
+/// The deepest nesting of elements read from the program's own XML files.
+/// The toolkit's document parser recurses per level: a deeper file is no
+/// file of ours and would overflow the stack.
+constexpr int maxXmlDepth = 256;
+
+/// Whether no element of the XML text lies deeper than maxDepth. Read
+/// without recursion; text that is no XML passes, for the parser to refuse.
+bool xmlNestedWithin(const QString& xml, int maxDepth = maxXmlDepth);
+
+/// Moves the file aside to a free name beside it ("NAME.bak", "NAME.bak1",
+/// ...), copying it when it cannot be moved. The backup's path, or an empty
+/// string when the file could not be kept aside.
+QString keepFileAside(const QString& fileName);
+
 } // namespace tool
 } // namespace util
 

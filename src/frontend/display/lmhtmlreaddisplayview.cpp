@@ -5,6 +5,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMenu>
+#include <QResizeEvent>
 
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
@@ -37,6 +38,11 @@ bool LmHtmlReadDisplayView::event(QEvent* e) {
     // The plain widget handler: the page gets its mouse and key events
     // through the overrides of QWebView that QWidget::event dispatches to.
     return QWidget::event(e);
+}
+
+void LmHtmlReadDisplayView::resizeEvent(QResizeEvent* e) {
+    QWebView::resizeEvent(e);
+    emit resized();
 }
 
 void LmHtmlReadDisplayView::contextMenuEvent(QContextMenuEvent* event) {

@@ -15,8 +15,13 @@ class LmHtmlReadDisplayView : public QWebView, public CPointers {
 public:
     LmHtmlReadDisplayView(LmHtmlReadDisplay* display, QWidget* parent, CReadWindow* readWindow);
 
+signals:
+    /// The page has been given the view's new size.
+    void resized();
+
 protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;

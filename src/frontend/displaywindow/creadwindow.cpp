@@ -18,6 +18,7 @@
 #include "frontend/keychooser/ckeychooser.h"
 #include "frontend/display/creaddisplay.h"
 #include "frontend/display/lmhtmlreaddisplay.h"
+#include "frontend/display/lmhtmlreaddisplayview.h"
 #include "frontend/profile/cprofilewindow.h"
 #include "frontend/searchdialog/csearchdialog.h"
 
@@ -67,8 +68,11 @@ void CReadWindow::setDisplayWidget(CDisplay* newDisplay) {
                    &CReadWindow::lookupModKey);
         disconnect(m_readDisplayWidget->connectionsProxy(), &CDisplayConnections::referenceDropped, this,
                    &CReadWindow::lookupKey);
-        if (auto* html = dynamic_cast<LmHtmlReadDisplay*>(m_readDisplayWidget))
+        if (auto* html = dynamic_cast<LmHtmlReadDisplay*>(m_readDisplayWidget)) {
             disconnect(html, &LmHtmlReadDisplay::completed, this, &CReadWindow::slotMoveToAnchor);
+            if (auto* view = qobject_cast<LmHtmlReadDisplayView*>(html->view()))
+                disconnect(view, &LmHtmlReadDisplayView::resized, this, &CReadWindow::slotMoveToAnchor);
+        }
     }
     m_readDisplayWidget = dynamic_cast<CReadDisplay*>(newDisplay);
     if (!m_readDisplayWidget)
@@ -77,8 +81,14 @@ void CReadWindow::setDisplayWidget(CDisplay* newDisplay) {
             &CReadWindow::lookupModKey);
     connect(m_readDisplayWidget->connectionsProxy(), &CDisplayConnections::referenceDropped, this,
             &CReadWindow::lookupKey);
-    if (auto* html = dynamic_cast<LmHtmlReadDisplay*>(m_readDisplayWidget))
+    if (auto* html = dynamic_cast<LmHtmlReadDisplay*>(m_readDisplayWidget)) {
         connect(html, &LmHtmlReadDisplay::completed, this, &CReadWindow::slotMoveToAnchor);
+        // The view may take its new size after the window's own resize, as
+        // when a hidden window is resized and shown later: the page is laid
+        // out anew at that size, and the key is scrolled to again.
+        if (auto* view = qobject_cast<LmHtmlReadDisplayView*>(html->view()))
+            connect(view, &LmHtmlReadDisplayView::resized, this, &CReadWindow::slotMoveToAnchor);
+    }
 }
 
 void CReadWindow::lookupSwordKey(CSwordKey* newKey) {
@@ -131,7 +141,7 @@ void CReadWindow::storeProfileSettings(Profile::CProfileWindow* const settings) 
     if (!modules().isEmpty())
         settings->setType(modules().first()->type());
     settings->setMaximized(isMaximized() || frame->isMaximized());
-    QMdiSubWindow* active = mdi() ? mdi()->activeSubWindow() : nullptr;
+    QMdiSubWindow* active = mdi() ? mdi()->currentSubWindow() : nullptr;
     settings->setFocus(active && active->widget() == this);
 
     if (CSwordKey* k = key()) {

@@ -268,7 +268,7 @@ void CWriteWindow::storeProfileSettings(Profile::CProfileWindow* profileWindow) 
     if (!works.isEmpty())
         profileWindow->setType(works.first()->type());
     profileWindow->setMaximized(isMaximized() || frame->isMaximized());
-    QMdiSubWindow* const active = mdi() ? mdi()->activeSubWindow() : nullptr;
+    QMdiSubWindow* const active = mdi() ? mdi()->currentSubWindow() : nullptr;
     profileWindow->setFocus(active && active->widget() == this);
     if (CSwordKey* const k = key()) {
         // Sessions hold English book names.

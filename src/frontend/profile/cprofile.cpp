@@ -3,6 +3,7 @@
 #include "frontend/profile/cprofilewindow.h"
 #include "util/directory.h"
 #include "util/messagehook.h"
+#include "util/tool.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -55,7 +56,13 @@ bool readDocument(const QString& fileName, QDomDocument* doc) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return doc->setContent(QString::fromUtf8(file.readAll()));
+    const QString xml = QString::fromUtf8(file.readAll());
+    // The parser recurses per level of nesting.
+    if (!util::tool::xmlNestedWithin(xml)) {
+        qWarning() << "CProfile: the session file" << fileName << "is nested too deeply to be read";
+        return false;
+    }
+    return doc->setContent(xml);
 }
 
 /// Writes the document whole through a temporary file renamed into place.

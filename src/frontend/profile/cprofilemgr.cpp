@@ -3,11 +3,14 @@
 #include "frontend/profile/cprofile.h"
 #include "util/directory.h"
 #include "util/messagehook.h"
+#include "util/tool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QtDebug>
 
 namespace Profile {
@@ -34,8 +37,40 @@ CProfileMgr::~CProfileMgr() {
     delete m_startupProfile;
 }
 
-QStringList CProfileMgr::listedFiles() const {
-    return QDir(m_profilePath).entryList(QStringList(QStringLiteral("*.xml")));
+QStringList CProfileMgr::listedFiles() {
+    QStringList files = QDir(m_profilePath).entryList(QStringList(QStringLiteral("*.xml")));
+    for (int i = files.size() - 1; i >= 0; --i)
+        if (setAsideWhenTooDeep(files.at(i)))
+            files.removeAt(i);
+    return files;
+}
+
+bool CProfileMgr::setAsideWhenTooDeep(const QString& entry) {
+    const QString path = m_profilePath + entry;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || util::tool::xmlNestedWithin(QString::fromUtf8(file.readAll())))
+        return false;
+    file.close();
+    if (m_refusedFiles.contains(path))
+        return true;
+
+    const QString kept = util::tool::keepFileAside(path);
+    // A copy leaves the file in the listing: it is passed over from now on.
+    if (kept.isEmpty() || QFile::exists(path))
+        m_refusedFiles.append(path);
+    const QString text =
+        kept.isEmpty()
+            ? QObject::tr("The session file %1 is nested too deeply to be read. It could not be set "
+                          "aside and is passed over.").arg(path)
+            : QObject::tr("The session file %1 is nested too deeply to be read. It has been set "
+                          "aside as %2.").arg(path, kept);
+    qWarning().noquote() << text;
+    // Shown once the program runs, not in the middle of building its window.
+    if (QCoreApplication::instance() != nullptr)
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+            util::showBackendMessage(util::MessageKind::Warning, QObject::tr("Session set aside"), text);
+        });
+    return true;
 }
 
 CProfile* CProfileMgr::create(const QString& name) {

@@ -38,11 +38,18 @@ public:
     void refresh();
 
 private:
-    QStringList listedFiles() const;
+    /// The session files of the folder, those nested too deeply to be read
+    /// set aside first.
+    QStringList listedFiles();
+    /// Moves a file that cannot be read safely out of the listing and warns
+    /// once about it; true when the file is such a one.
+    bool setAsideWhenTooDeep(const QString& entry);
 
     QList<CProfile*> m_profiles;
     QString m_profilePath;
     CProfile* m_startupProfile;
+    // Files already warned about that could not be moved out of the listing.
+    QStringList m_refusedFiles;
 };
 
 } // namespace Profile

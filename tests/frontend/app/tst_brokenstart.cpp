@@ -1,8 +1,12 @@
-// The main window starts on a library of broken works beside sound ones.
+// The main window starts on a library of broken works beside sound ones, and
+// on a session file nested too deeply beside a sound one.
+#include "frontend/cmdiarea.h"
 #include "lumora.h"
 #include "testkit/testkit.h"
+#include "util/directory.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -32,6 +36,14 @@ private slots:
         QVERIFY(QFileInfo(broken + "/mods.d").isDir());
         testkit::useLibraries({broken, testkit::fixtureLibrary()});
         QVERIFY(testkit::initDirectories());
+        const QString sessions = util::directory::getUserSessionsDir().absolutePath();
+        QVERIFY(testkit::writeBytes(sessions + "/Deep.xml", "<LumoraProfile name=\"Deep\">"
+                                        + QByteArray("<a>").repeated(200000)
+                                        + QByteArray("</a>").repeated(200000) + "</LumoraProfile>"));
+        QVERIFY(testkit::writeBytes(sessions + "/Study.xml",
+                                    "<LumoraProfile name=\"Study\"><MAINWINDOW/><BIBLE>"
+                                    "<MODULES list=\"LmTestBible\"/><KEY name=\"Genesis 1:1\"/>"
+                                    "</BIBLE></LumoraProfile>"));
 
         Lumora window;
         window.show();
@@ -45,6 +57,21 @@ private slots:
         const QStringList works = allEntries(openWork->menu());
         for (const char* name : {"LmTestBible", "LmTestLex"})
             QVERIFY2(works.contains(QLatin1String(name)), qPrintable(works.join(", ")));
+
+        // The deep file was set aside, the sound session is offered and opens.
+        QVERIFY(!QFile::exists(sessions + "/Deep.xml"));
+        QVERIFY(QFile::exists(sessions + "/Deep.xml.bak"));
+        QMenu* const windowMenu = window.menuBar()->actions().at(3)->menu();
+        QMenu* load = nullptr;
+        for (QAction* a : windowMenu->actions())
+            if (a->menu() && a->text() == QStringLiteral("&Load session"))
+                load = a->menu();
+        QVERIFY(load);
+        QCOMPARE(allEntries(load), QStringList{"Study"});
+        load->actions().first()->trigger();
+        CMDIArea* const area = window.findChild<CMDIArea*>();
+        QCOMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(area->subWindowList().first()->windowTitle(), QStringLiteral("Genesis 1:1 (LmTestBible)"));
     }
 };
 

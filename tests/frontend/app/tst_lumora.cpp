@@ -181,6 +181,8 @@ private slots:
     void closingAsksEveryWindow();
     void windowMenuWithWindows();
     void sessionStoresWindowsBottomFirst();
+    void sessionStoresArrangedWindowsInOpeningOrder_data();
+    void sessionStoresArrangedWindowsInOpeningOrder();
     void searchCollectsTheWorksOfEveryWindow();
     void busSearchesWaitForAnIndexBuild();
     void settingsChangeReloadsWindowsAndShortcuts();
@@ -740,6 +742,36 @@ void TestLumora::sessionStoresWindowsBottomFirst() {
     QCOMPARE(session.getMDIArrangementMode(), CMDIArea::ArrangementModeManual);
     QVERIFY(!session.getMainwindowState().isEmpty());
 
+    menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
+    closeWindows();
+}
+
+void TestLumora::sessionStoresArrangedWindowsInOpeningOrder_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("side by side") << "autoVertical";
+    QTest::newRow("one above the other") << "autoHorizontal";
+    QTest::newRow("tiled") << "autoTile";
+    QTest::newRow("cascade") << "autoCascade";
+    QTest::newRow("tabs") << "autoTabbed";
+}
+
+void TestLumora::sessionStoresArrangedWindowsInOpeningOrder() {
+    QFETCH(QString, mode);
+    setMode(qPrintable(mode));
+    addWindow("John 3:16", {"engKJV2006eb"});
+    addWindow("Romans 8:28", {"MHCC"});
+    addWindow("Acts 2:1", {"engWEB2015eb"});
+    // The middle one active, and so on top.
+    m_mdi->setActiveSubWindow(m_mdi->subWindowList().at(1));
+    Answers answers;
+    answers.input("Arranged").start();
+    trigger("saveNewSession");
+
+    Profile::CProfile session(sessionFile("Arranged"));
+    QStringList keys;
+    for (const Profile::CProfileWindow* record : session.load())
+        keys << record->key();
+    QCOMPARE(keys, (QStringList{"John 3:16", "Romans 8:28", "Acts 2:1"}));
     menuTitled(menuTitled(nullptr, "&Window"), "&Delete session")->actions().first()->trigger();
     closeWindows();
 }

@@ -36,6 +36,12 @@ int recordingHook(util::MessageKind kind, const QString&, const QString& text, i
 
 QString sessionsDir() { return util::directory::getUserSessionsDir().absolutePath(); }
 
+/// A session file whose windows lie inside elements nested depth levels deep.
+QByteArray nestedSession(int depth) {
+    return "<LumoraProfile name=\"Deep\"><MAINWINDOW/>" + QByteArray("<a>").repeated(depth)
+           + QByteArray("</a>").repeated(depth) + "</LumoraProfile>\n";
+}
+
 } // namespace
 
 class TestCProfile : public QObject {
@@ -62,6 +68,9 @@ private slots:
     void createAsksBeforeReplacing();
     void sessionNamedLikeAPathStaysInFolder();
     void removeReportsUndeletableFile();
+    void deeplyNestedSessionIsSetAside_data();
+    void deeplyNestedSessionIsSetAside();
+    void deeplyNestedFileOpenedDirectly();
 };
 
 void TestCProfile::initTestCase() {
@@ -452,6 +461,65 @@ void TestCProfile::removeReportsUndeletableFile() {
     QCOMPARE(rc, 2);
     QVERIFY(QFile::exists(file));
     QVERIFY(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestCProfile::deeplyNestedSessionIsSetAside_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("named session") << "Deep.xml";
+    QTest::newRow("start-up session") << "_startup_.xml";
+}
+
+void TestCProfile::deeplyNestedSessionIsSetAside() {
+    QFETCH(QString, entry);
+    const QString file = sessionsDir() + '/' + entry;
+    const QByteArray deep = nestedSession(200000);
+    QVERIFY(testkit::writeBytes(file, deep));
+    // As deep as the bound: still a session.
+    QVERIFY(testkit::writeBytes(sessionsDir() + "/Bound.xml", nestedSession(255).replace("Deep", "Bound")));
+    CProfile study(QString(), QStringLiteral("Study"));
+    CProfileWindow window(CSwordModuleInfo::Bible);
+    window.setModules({"KJV"});
+    window.setKey(QStringLiteral("John 3:16"));
+    QVERIFY(study.save({&window}));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^The session file " + QRegularExpression::escape(file)
+                                            + " is nested too deeply to be read\\. It has been set aside as "
+                                            + QRegularExpression::escape(file + ".bak") + "\\.$"));
+    CProfileMgr mgr;
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(readBytes(file + ".bak"), deep);
+    QStringList names;
+    for (CProfile* p : mgr.profiles())
+        names << p->name();
+    QCOMPARE(names, (QStringList{"Bound", "Study"}));
+    const QList<CProfileWindow*> records = mgr.profile(QStringLiteral("Study"))->load();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first()->key(), QStringLiteral("John 3:16"));
+    // A start-up session set aside is made anew, without windows.
+    QCOMPARE(mgr.startupProfile()->name(), QStringLiteral("_startup_"));
+    QVERIFY(mgr.startupProfile()->load().isEmpty());
+
+    // The user is told once the program runs, and once only.
+    QTRY_COMPARE(hookLog.calls, 1);
+    QCOMPARE(hookLog.kind, util::MessageKind::Warning);
+    QVERIFY2(hookLog.text.contains(file) && hookLog.text.contains(file + ".bak"), qPrintable(hookLog.text));
+    mgr.refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(hookLog.calls, 1);
+    QCOMPARE(mgr.profiles().size(), 2);
+}
+
+void TestCProfile::deeplyNestedFileOpenedDirectly() {
+    const QString file = sessionsDir() + "/Deep.xml";
+    QVERIFY(testkit::writeBytes(file, nestedSession(200000)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nested too deeply"));
+    CProfile deep(file);
+    QCOMPARE(deep.name(), QObject::tr("unknown"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nested too deeply"));
+    QTest::ignoreMessage(QtWarningMsg, "CProfile::load: Missing Lumora doc");
+    QVERIFY(deep.load().isEmpty());
+    QVERIFY(QFile::exists(file));
 }
 
 QTEST_MAIN(TestCProfile)

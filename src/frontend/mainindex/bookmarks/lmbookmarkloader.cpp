@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QTextCodec>
 #include <QTextStream>
-#include <QXmlStreamReader>
 #include <QtDebug>
 
 #include "backend/drivers/cswordmoduleinfo.h"
@@ -14,29 +13,13 @@
 #include "frontend/mainindex/bookmarks/lmbookmarkitem.h"
 #include "util/directory.h"
 #include "util/gui/tool.h"
+#include "util/tool.h"
 
 namespace {
 
 const QString rootTag = QStringLiteral("SwordBookmarks");
 const QString folderTag = QStringLiteral("Folder");
 const QString bookmarkTag = QStringLiteral("Bookmark");
-
-// Elements nested deeper than any person nests folders make a file that is
-// no bookmarks file: the document parser and the reader both recurse.
-constexpr int maxDepth = 256;
-
-bool nestedWithinBound(const QString& xml) {
-    QXmlStreamReader reader(xml);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)
-            return false;
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-    return true;
-}
 
 /// The text without the characters XML 1.0 cannot hold, so that a written
 /// file always reads back.
@@ -72,12 +55,7 @@ QString LmBookmarkLoader::fileFilter() {
 }
 
 QString LmBookmarkLoader::keepAside(const QString& fileName) {
-    QString backup = fileName + QStringLiteral(".bak");
-    for (int n = 1; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
-        backup = fileName + QStringLiteral(".bak") + QString::number(n);
-    if (QFile::rename(fileName, backup) || QFile::copy(fileName, backup))
-        return backup;
-    return QString();
+    return util::tool::keepFileAside(fileName);
 }
 
 QString LmBookmarkLoader::loadXmlFromFile(QString fileName, LoadResult* result) {
@@ -109,7 +87,8 @@ QList<QTreeWidgetItem*> LmBookmarkLoader::loadTree(QString fileName, LoadResult*
     QList<QTreeWidgetItem*> items;
 
     QDomDocument doc;
-    const bool parsed = status == Loaded && nestedWithinBound(xml) && doc.setContent(xml);
+    // The parser and handleXmlElement recurse per level of nesting.
+    const bool parsed = status == Loaded && util::tool::xmlNestedWithin(xml) && doc.setContent(xml);
     if (!parsed || doc.documentElement().tagName() != rootTag) {
         // No file yet (a first start) is nothing to warn about.
         if (status == Loaded) {

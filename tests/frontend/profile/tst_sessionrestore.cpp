@@ -1,0 +1,77 @@
+// lumora-test: xvfb timeout=600
+// The start-up session across a restart, under a real X server on the Debian
+// works: each run of the program is a process of its own on the same home.
+#include "lumoraapp.h"
+#include "testkit/testkit.h"
+#include "tst_sessionrestore_run.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+
+#include <rawfiles.h>
+
+namespace {
+
+const char* const runVariable = "LUMORA_SESSION_RUN";
+
+/// Runs one test function of a program run in a process of its own.
+bool runProgram(const char* function) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(runVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QLatin1String(function)});
+    const bool ended = p.waitForFinished(180000);
+    if (!ended)
+        p.kill();
+    p.waitForFinished();
+    std::fputs(p.readAll().constData(), stdout);
+    std::fflush(stdout);
+    return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+class TestSessionRestore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The Debian works and an empty personal commentary in the home's
+        // own library.
+        testkit::useLibraries({testkit::systemLibrary()});
+        const QString home = testkit::homeDir() + QStringLiteral("/.sword");
+        const QString data = home + QStringLiteral("/modules/comments/rawfiles/personal/");
+        QVERIFY(QDir().mkpath(data));
+        QCOMPARE(sword::RawFiles::createModule(QFile::encodeName(data).constData()), char(0));
+        QVERIFY(testkit::writeBytes(home + QStringLiteral("/mods.d/personal.conf"),
+                                    "[Personal]\nDataPath=./modules/comments/rawfiles/personal/\n"
+                                    "ModDrv=RawFiles\nSourceType=Plain\nEncoding=UTF-8\nLang=en\n"
+                                    "Versification=KJV\nDescription=Personal commentary\n"));
+    }
+
+    void tiledWindowsComeBackInOrderAtTheirKeys() {
+        QVERIFY(runProgram("leaveTiledWindows"));
+        QVERIFY(runProgram("tiledWindowsComeBack"));
+        // A third start finds what the second one left.
+        QVERIFY(runProgram("tiledWindowsComeBack"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsSet(runVariable)) {
+        LumoraApp app(argc, argv);
+        TestSessionRun run;
+        return QTest::qExec(&run, argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    TestSessionRestore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sessionrestore.moc"
