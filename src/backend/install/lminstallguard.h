@@ -40,6 +40,11 @@ public:
     /// root + "/" + relative when root exists and no existing part of the
     /// path below it is a symbolic link or a file; else a null string.
     static QString insideFolder(const QString& root, const QByteArray& relative);
+
+    /// Reads a regular file of at most limit bytes into data; a symbolic
+    /// link, pipe, device or socket is never opened. False when the file is
+    /// none, too big or unreadable.
+    static bool readRegularFile(const QString& path, qint64 limit, QByteArray* data);
 };
 
 #endif

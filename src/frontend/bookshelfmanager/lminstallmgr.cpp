@@ -4,6 +4,7 @@
 #include "backend/install/lmftptransport.h"
 #include "backend/install/lminstalledwork.h"
 #include "backend/install/lminstallguard.h"
+#include "backend/install/lmlocalinstall.h"
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "util/directory.h"
 
@@ -34,6 +35,24 @@ QByteArray shadowName(sword::InstallSource& is) {
 
 bool stopped(const QAtomicInt& flag) {
     return flag.loadAcquire() != 0;
+}
+
+/// The install from a local folder, done here rather than by the library,
+/// whose copy follows links and opens every file of the folders by name.
+int installLocal(const LmInstalledWork& work, const QString& sourceFolder, const QString& destFolder,
+                 const char* modName, const QAtomicInt& stop) {
+    QString why;
+    switch (LmLocalInstall::copy(work, sourceFolder, destFolder, &stop, &why)) {
+    case LmLocalInstall::Result::Installed:
+        return 0;
+    case LmLocalInstall::Result::Stopped:
+        return -1;
+    case LmLocalInstall::Result::Refused:
+    case LmLocalInstall::Result::Failed:
+        break;
+    }
+    qWarning("The work \"%s\" is not installed: %s.", modName, qPrintable(why));
+    return 1;
 }
 
 /// The install manager's folder, after taking out of "InstallMgr.conf" the
@@ -220,6 +239,8 @@ int LmInstallMgr::installModule(sword::SWMgr* destMgr, const char* fromLocation,
         qWarning("The work \"%s\" is not installed: its data paths do not stay below \"modules/\".", modName);
         return 1;
     }
+    if (!is)
+        return installLocal(offered, sourceFolder, destFolder, modName, m_terminated);
     return sword::InstallMgr::installModule(destMgr, fromLocation, modName, is);
 }
 

@@ -11,6 +11,8 @@
 
 #include <installmgr.h>
 
+#include <sys/stat.h>
+
 class TestLmInstallGuard : public QObject {
     Q_OBJECT
 
@@ -123,6 +125,25 @@ private slots:
         QVERIFY(LmInstallGuard::insideFolder(root.path(), "modules/link/x").isNull());
         QVERIFY(LmInstallGuard::insideFolder(root.path(), "modules/../elsewhere").isNull());
         QVERIFY(LmInstallGuard::insideFolder(root.path() + QStringLiteral("/missing"), "modules/x").isNull());
+    }
+
+    void regularFilesOnly() {
+        QTemporaryDir root;
+        const QString file = root.path() + QStringLiteral("/file");
+        QVERIFY(testkit::writeBytes(file, "text"));
+        QVERIFY(QFile::link(file, root.path() + QStringLiteral("/link")));
+        QCOMPARE(::mkfifo(QFile::encodeName(root.path() + QStringLiteral("/pipe")).constData(), 0600), 0);
+        QByteArray read = "unchanged";
+        QVERIFY(LmInstallGuard::readRegularFile(file, 4, &read));
+        QCOMPARE(read, QByteArray("text"));
+        read = "unchanged";
+        QVERIFY(!LmInstallGuard::readRegularFile(file, 3, &read));
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path() + QStringLiteral("/link"), 100, &read));
+        // Opening the pipe would wait for a writer.
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path() + QStringLiteral("/pipe"), 100, &read));
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path(), 100, &read));
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path() + QStringLiteral("/missing"), 100, &read));
+        QCOMPARE(read, QByteArray("unchanged"));
     }
 
     void archives_data() {
