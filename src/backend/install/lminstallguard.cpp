@@ -81,13 +81,17 @@ bool LmInstallGuard::isPlainToken(const QByteArray& token) {
 }
 
 bool LmInstallGuard::isSafeSource(const sword::InstallSource& source) {
+    if (QByteArray(source.type.c_str()) == "DIR")
+        return isLocalFolder(source.directory.c_str());
     const QByteArray uid(source.uid.c_str());
     const QByteArray server(source.source.c_str());
     if (!isPlainToken(uid.isEmpty() ? server : uid))
         return false;
-    if (QByteArray(source.type.c_str()) == "DIR")
-        return true;
     return isServerName(server);
+}
+
+bool LmInstallGuard::isLocalFolder(const QByteArray& folder) {
+    return !folder.isEmpty() && folder.size() <= 4096 && !hasControl(folder);
 }
 
 bool LmInstallGuard::isConfigField(const QString& text) {

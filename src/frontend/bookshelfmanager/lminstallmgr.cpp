@@ -55,9 +55,20 @@ int installLocal(const LmInstalledWork& work, const QString& sourceFolder, const
     return 1;
 }
 
+/// Keeps an entry taken out of "InstallMgr.conf" in a file beside it, so
+/// that the user can still see and mend it.
+QString setAside(const QByteArray& key, const QByteArray& value) {
+    const QString file = instbackend::configFilename() + QStringLiteral(".set-aside");
+    sword::SWConfig kept(QFile::encodeName(file).constData());
+    kept.getSection("Sources").insert(sword::ConfigEntMap::value_type(key.constData(), value.constData()));
+    kept.save();
+    return file;
+}
+
 /// The install manager's folder, after taking out of "InstallMgr.conf" the
-/// sources whose uid or server would name a folder outside it: the library
-/// makes a folder for each source as soon as it reads the file.
+/// sources whose uid or server would name a folder outside it (the library
+/// makes a folder for each remote source as soon as it reads the file) and
+/// the local ones without a usable folder.
 QByteArray checkedPrivatePath() {
     const QByteArray file = QFile::encodeName(instbackend::configFilename());
     if (QFileInfo::exists(QFile::decodeName(file))) {
@@ -76,9 +87,11 @@ QByteArray checkedPrivatePath() {
                     ++it;
                     continue;
                 }
-                qWarning("The install source \"%s\" is taken out of the install configuration: its server "
-                         "or uid would name a folder outside the install manager's.",
-                         source.caption.c_str());
+                const QString kept = setAside(key, it->second.c_str());
+                qWarning("The install source \"%s\" is taken out of the install configuration and kept in "
+                         "\"%s\": its server or uid would name a folder outside the install manager's, or its "
+                         "folder is not a usable folder name.",
+                         source.caption.c_str(), qPrintable(kept));
                 section->second.erase(it++);
                 changed = true;
             }

@@ -1,4 +1,4 @@
-// The install manager over hostile local sources:
+// The install manager over hostile local sources and install configurations:
 // a fixture work copied into a fresh source folder, with links, pipes,
 // devices and sockets put among its files.
 #include "frontend/bookshelfmanager/instbackend.h"
@@ -192,6 +192,47 @@ private slots:
             expected.insert(data + QLatin1Char('/') + file, testkit::readBytes(src(data + QLatin1Char('/') + file)));
         QCOMPARE(written.keys(), expected.keys());
         QVERIFY(written == expected);
+    }
+
+    /// Sources in "InstallMgr.conf" as SWORD programs write them: none that
+    /// is safe is lost, the unsafe ones are kept aside and named.
+    void configuredSources() {
+        const QString local = m_source;
+        QDir().mkpath(instbackend::configPath());
+        const QByteArray sources = "[General]\nPassiveFTP=true\n[Sources]\n"
+                                   "DIRSource=Written Elsewhere|[local]|" + local.toUtf8() + "\n"
+                                   "DIRSource=Ours|local|" + local.toUtf8() + "|||local\n"
+                                   "FTPSource=Remote|ftp.example.org|/pub/sword|||example\n"
+                                   "FTPSource=Climbs|ftp.example.org|/pub|||../../evil\n"
+                                   "DIRSource=No Folder|[local]|\n";
+        QVERIFY(testkit::writeBytes(instbackend::configFilename(), sources));
+
+        QCOMPARE(instbackend::sourceList(), QStringList() << QStringLiteral("Remote") << QStringLiteral("Written Elsewhere")
+                                                          << QStringLiteral("Ours"));
+        const QByteArray kept = testkit::readBytes(instbackend::configFilename());
+        QVERIFY2(kept.contains("DIRSource=Written Elsewhere|[local]|" + local.toUtf8()), kept.constData());
+        QVERIFY(kept.contains("DIRSource=Ours|local|" + local.toUtf8()));
+        QVERIFY(kept.contains("FTPSource=Remote|ftp.example.org|/pub/sword"));
+        QVERIFY(!kept.contains("Climbs"));
+        QVERIFY(!kept.contains("No Folder"));
+        const QByteArray aside = testkit::readBytes(instbackend::configFilename() + QStringLiteral(".set-aside"));
+        QVERIFY2(aside.contains("FTPSource=Climbs|ftp.example.org|/pub|||../../evil"), aside.constData());
+        QVERIFY(aside.contains("DIRSource=No Folder|[local]|"));
+        const QString log = testkit::messageLog().join(QLatin1Char('\n'));
+        QVERIFY2(log.contains(QStringLiteral("\"Climbs\" is taken out")) && log.contains(QStringLiteral("\"No Folder\" is taken out"))
+                     && log.contains(QStringLiteral("InstallMgr.conf.set-aside")),
+                 qPrintable(log));
+        QVERIFY(!QFileInfo::exists(QDir::homePath() + QStringLiteral("/evil")));
+        QVERIFY(!QFileInfo::exists(QDir::homePath() + QStringLiteral("/.sword/evil")));
+
+        // The local source reads its folder, and a second look changes nothing.
+        const sword::InstallSource found = instbackend::source(QStringLiteral("Written Elsewhere"));
+        QCOMPARE(QByteArray(found.type.c_str()), QByteArray("DIR"));
+        QCOMPARE(QString::fromUtf8(found.directory.c_str()), local);
+        std::unique_ptr<CSwordBackend> works(instbackend::backend(found));
+        QVERIFY(works->findModuleByName(QStringLiteral("LmTestGBF")));
+        QCOMPARE(testkit::readBytes(instbackend::configFilename()), kept);
+        QCOMPARE(testkit::readBytes(instbackend::configFilename() + QStringLiteral(".set-aside")), aside);
     }
 };
 
