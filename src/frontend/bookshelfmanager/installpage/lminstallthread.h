@@ -27,10 +27,6 @@ public:
     QString moduleName() const { return m_module; }
     QString sourceName() const { return m_source; }
 
-    /// How long a stop waits for the worker to put things back before it
-    /// reports installStopped() without it.
-    static constexpr int stopGraceMs = 1000;
-
     /// Deletes the thread now when it is not running, else once it has
     /// finished.
     void deleteWhenFinished();
@@ -55,6 +51,10 @@ protected:
     void run() override;
 
 private:
+    /// How long a stop waits for the worker to put things back before it
+    /// reports installStopped() without it.
+    static constexpr int stopGraceMs = 1000;
+
     /// True for the one caller that may report how the install ended.
     bool claimEnd();
     /// Emits installStopped() once, whichever of the stop request and the
