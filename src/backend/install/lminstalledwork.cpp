@@ -1,6 +1,7 @@
 #include "backend/install/lminstalledwork.h"
 
 #include "backend/install/lminstallguard.h"
+#include "backend/managers/lmconfreader.h"
 #include "util/directory.h"
 
 #include <QDir>
@@ -33,6 +34,20 @@ QByteArray roughFolder(const sword::ConfigEntMap& section) {
     return path;
 }
 
+// Far above any real configuration file.
+constexpr qint64 maxConfSize = qint64(4) << 20;
+
+/// The sections of a configuration file that is a regular file: nothing
+/// else is opened (a pipe would block the reader for good).
+sword::SectionMap sectionsOf(const QByteArray& file) {
+    QByteArray text;
+    sword::SectionMap sections;
+    if (LmInstallGuard::readRegularFile(QFile::decodeName(file), maxConfSize, &text)
+        && !LmConfReader::parse(text.constData(), std::size_t(text.size()), sections))
+        sections.clear();
+    return sections;
+}
+
 bool exists(const QString& path) {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
@@ -59,13 +74,15 @@ LmInstalledWork::LmInstalledWork(const QString& installFolder, const QString& na
     QByteArray ours;
     QList<QByteArray> others;
     for (const QByteArray& file : files) {
-        sword::SWConfig config((mods + file).constData());
-        for (auto& section : config.getSections()) {
+        const sword::SectionMap sections = sectionsOf(mods + file);
+        for (auto& section : sections) {
             const bool mine = m_confFile.isEmpty() && QByteArray(section.first.c_str()) == m_name;
             if (mine) {
                 m_confFile = QFile::decodeName(mods + file);
                 ours = LmInstallGuard::dataFolder(section.second);
-                m_confShared = config.getSections().size() > 1;
+                m_confShared = sections.size() > 1;
+                for (auto it = section.second.lower_bound("File"); it != section.second.upper_bound("File"); ++it)
+                    m_files.append(QByteArray(it->second.c_str()));
             } else if (section.second.find("DataPath") != section.second.end()) {
                 const QByteArray folder = LmInstallGuard::dataFolder(section.second);
                 others.append(folder.isNull() ? roughFolder(section.second) : folder);

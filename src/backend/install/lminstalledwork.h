@@ -2,6 +2,7 @@
 #define LUMORA_BACKEND_INSTALL_LMINSTALLEDWORK_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 /// One work's files in one install folder (the folder holding "mods.d" and
@@ -12,7 +13,7 @@
 class LmInstalledWork {
 public:
     /// Looks the work up among the regular ".conf" files of
-    /// installFolder/mods.d.
+    /// installFolder/mods.d; no other kind of file is opened.
     LmInstalledWork(const QString& installFolder, const QString& name);
 
     /// A configuration file of the folder holds the work.
@@ -25,6 +26,8 @@ public:
     /// The checked data folder relative to the install folder (as
     /// "modules/texts/ztext/kjv"), shared or not; null when refused.
     QByteArray relativeDataFolder() const { return m_relative; }
+    /// The work's "File" entries, as written.
+    QList<QByteArray> files() const { return m_files; }
     /// Whether the configuration file holds other works too.
     bool confShared() const { return m_confShared; }
 
@@ -53,6 +56,7 @@ private:
     QString m_dataFolder;
     QByteArray m_relative;
     bool m_confShared = false;
+    QList<QByteArray> m_files;
     QByteArray m_confText;
     QString m_asideFolder;
     bool m_aside = false;

@@ -1,10 +1,15 @@
 #include "backend/install/lminstallguard.h"
 
+#include <QFile>
 #include <QList>
 
 #include <installmgr.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -76,13 +81,17 @@ bool LmInstallGuard::isPlainToken(const QByteArray& token) {
 }
 
 bool LmInstallGuard::isSafeSource(const sword::InstallSource& source) {
+    if (QByteArray(source.type.c_str()) == "DIR")
+        return isLocalFolder(source.directory.c_str());
     const QByteArray uid(source.uid.c_str());
     const QByteArray server(source.source.c_str());
     if (!isPlainToken(uid.isEmpty() ? server : uid))
         return false;
-    if (QByteArray(source.type.c_str()) == "DIR")
-        return true;
     return isServerName(server);
+}
+
+bool LmInstallGuard::isLocalFolder(const QByteArray& folder) {
+    return !folder.isEmpty() && folder.size() <= 4096 && !hasControl(folder);
 }
 
 bool LmInstallGuard::isConfigField(const QString& text) {
@@ -128,4 +137,36 @@ QString LmInstallGuard::insideFolder(const QString& root, const QByteArray& rela
             return QString();
     }
     return QString::fromLocal8Bit(base.endsWith('/') ? base + relative : base + '/' + relative);
+}
+
+bool LmInstallGuard::readRegularFile(const QString& path, qint64 limit, QByteArray* data) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    // The type is looked at before the open, which may have effects on a
+    // device; the open itself neither follows a link nor waits on a pipe.
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
+    QByteArray bytes;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        if (bytes.size() + got > limit)
+            ok = false;
+        else
+            bytes.append(buffer, int(got));
+    }
+    ::close(fd);
+    if (ok)
+        *data = bytes;
+    return ok;
 }

@@ -25,8 +25,12 @@ public:
 
     /// Whether the source's uid (or its server, which stands in for an
     /// empty uid) and, for a remote source, its server may name a folder and
-    /// a URL.
+    /// a URL. A local source is judged by its folder alone (isLocalFolder):
+    /// no folder is made for it, whatever its server and uid say.
     static bool isSafeSource(const sword::InstallSource& source);
+
+    /// A folder name of at most 4096 bytes without control characters.
+    static bool isLocalFolder(const QByteArray& folder);
 
     /// No "|" and no control characters.
     static bool isConfigField(const QString& text);
@@ -40,6 +44,11 @@ public:
     /// root + "/" + relative when root exists and no existing part of the
     /// path below it is a symbolic link or a file; else a null string.
     static QString insideFolder(const QString& root, const QByteArray& relative);
+
+    /// Reads a regular file of at most limit bytes into data; a symbolic
+    /// link, pipe, device or socket is never opened. False when the file is
+    /// none, too big or unreadable.
+    static bool readRegularFile(const QString& path, qint64 limit, QByteArray* data);
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "backend/install/lmftptransport.h"
 #include "backend/install/lminstalledwork.h"
 #include "backend/install/lminstallguard.h"
+#include "backend/install/lmlocalinstall.h"
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "util/directory.h"
 
@@ -36,9 +37,38 @@ bool stopped(const QAtomicInt& flag) {
     return flag.loadAcquire() != 0;
 }
 
+/// The install from a local folder, done here rather than by the library,
+/// whose copy follows links and opens every file of the folders by name.
+int installLocal(const LmInstalledWork& work, const QString& sourceFolder, const QString& destFolder,
+                 const char* modName, const QAtomicInt& stop) {
+    QString why;
+    switch (LmLocalInstall::copy(work, sourceFolder, destFolder, &stop, &why)) {
+    case LmLocalInstall::Result::Installed:
+        return 0;
+    case LmLocalInstall::Result::Stopped:
+        return -1;
+    case LmLocalInstall::Result::Refused:
+    case LmLocalInstall::Result::Failed:
+        break;
+    }
+    qWarning("The work \"%s\" is not installed: %s.", modName, qPrintable(why));
+    return 1;
+}
+
+/// Keeps an entry taken out of "InstallMgr.conf" in a file beside it, so
+/// that the user can still see and mend it.
+QString setAside(const QByteArray& key, const QByteArray& value) {
+    const QString file = instbackend::configFilename() + QStringLiteral(".set-aside");
+    sword::SWConfig kept(QFile::encodeName(file).constData());
+    kept.getSection("Sources").insert(sword::ConfigEntMap::value_type(key.constData(), value.constData()));
+    kept.save();
+    return file;
+}
+
 /// The install manager's folder, after taking out of "InstallMgr.conf" the
-/// sources whose uid or server would name a folder outside it: the library
-/// makes a folder for each source as soon as it reads the file.
+/// sources whose uid or server would name a folder outside it (the library
+/// makes a folder for each remote source as soon as it reads the file) and
+/// the local ones without a usable folder.
 QByteArray checkedPrivatePath() {
     const QByteArray file = QFile::encodeName(instbackend::configFilename());
     if (QFileInfo::exists(QFile::decodeName(file))) {
@@ -57,9 +87,11 @@ QByteArray checkedPrivatePath() {
                     ++it;
                     continue;
                 }
-                qWarning("The install source \"%s\" is taken out of the install configuration: its server "
-                         "or uid would name a folder outside the install manager's.",
-                         source.caption.c_str());
+                const QString kept = setAside(key, it->second.c_str());
+                qWarning("The install source \"%s\" is taken out of the install configuration and kept in "
+                         "\"%s\": its server or uid would name a folder outside the install manager's, or its "
+                         "folder is not a usable folder name.",
+                         source.caption.c_str(), qPrintable(kept));
                 section->second.erase(it++);
                 changed = true;
             }
@@ -220,6 +252,8 @@ int LmInstallMgr::installModule(sword::SWMgr* destMgr, const char* fromLocation,
         qWarning("The work \"%s\" is not installed: its data paths do not stay below \"modules/\".", modName);
         return 1;
     }
+    if (!is)
+        return installLocal(offered, sourceFolder, destFolder, modName, m_terminated);
     return sword::InstallMgr::installModule(destMgr, fromLocation, modName, is);
 }
 

@@ -36,7 +36,8 @@ public:
                    const char* suffix = "") override;
     /// The library's install, after checking that the work's data paths lie
     /// below "modules/" of both the source and destMgr's folder; a refused
-    /// work gives 1 and nothing is written.
+    /// work gives 1 and nothing is written. From a local folder the work is
+    /// copied by LmLocalInstall instead (-1 when stopped).
     int installModule(sword::SWMgr* destMgr, const char* fromLocation, const char* modName,
                       sword::InstallSource* is = nullptr) override;
     /// Deletes the work's own data folder and configuration only (see

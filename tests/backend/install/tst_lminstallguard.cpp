@@ -11,6 +11,8 @@
 
 #include <installmgr.h>
 
+#include <sys/stat.h>
+
 class TestLmInstallGuard : public QObject {
     Q_OBJECT
 
@@ -41,25 +43,40 @@ private slots:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("server");
         QTest::addColumn<QByteArray>("uid");
+        QTest::addColumn<QByteArray>("folder");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("remote") << QByteArray("FTP") << QByteArray("127.0.0.1:2121") << QByteArray() << true;
-        QTest::newRow("remote with uid") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("CrossWire") << true;
-        QTest::newRow("uid climbs") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("../../x") << false;
-        QTest::newRow("uid is a path") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("a/b") << false;
-        QTest::newRow("uid hidden") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("..") << false;
-        QTest::newRow("server climbs") << QByteArray("FTP") << QByteArray("../x") << QByteArray() << false;
-        QTest::newRow("server path, safe uid") << QByteArray("FTP") << QByteArray("h/x") << QByteArray("u") << false;
-        QTest::newRow("local") << QByteArray("DIR") << QByteArray("local") << QByteArray("local") << true;
-        QTest::newRow("local uid climbs") << QByteArray("DIR") << QByteArray("local") << QByteArray("../x") << false;
+        const QByteArray pub("/pub/sword");
+        const QByteArray srv("/srv/sword");
+        QTest::newRow("remote") << QByteArray("FTP") << QByteArray("127.0.0.1:2121") << QByteArray() << pub << true;
+        QTest::newRow("remote with uid") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("CrossWire") << pub << true;
+        QTest::newRow("uid climbs") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("../../x") << pub << false;
+        QTest::newRow("uid is a path") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("a/b") << pub << false;
+        QTest::newRow("uid hidden") << QByteArray("FTP") << QByteArray("h.org") << QByteArray("..") << pub << false;
+        QTest::newRow("server climbs") << QByteArray("FTP") << QByteArray("../x") << QByteArray() << pub << false;
+        QTest::newRow("server path, safe uid") << QByteArray("FTP") << QByteArray("h/x") << QByteArray("u") << pub << false;
+        QTest::newRow("local") << QByteArray("DIR") << QByteArray("local") << QByteArray("local") << srv << true;
+        // A local source names no folder of the install manager: its server
+        // and uid do not matter, its folder does.
+        QTest::newRow("local as other programs write it") << QByteArray("DIR") << QByteArray("[local]") << QByteArray()
+                                                          << srv << true;
+        QTest::newRow("local uid climbs") << QByteArray("DIR") << QByteArray("local") << QByteArray("../x") << srv << true;
+        QTest::newRow("local without folder") << QByteArray("DIR") << QByteArray("[local]") << QByteArray() << QByteArray()
+                                              << false;
+        QTest::newRow("local folder with a tab") << QByteArray("DIR") << QByteArray("local") << QByteArray()
+                                                 << QByteArray("/srv/\tx") << false;
+        QTest::newRow("local folder too long") << QByteArray("DIR") << QByteArray("local") << QByteArray()
+                                               << "/" + QByteArray(4096, 'x') << false;
     }
     void sources() {
         QFETCH(QByteArray, type);
         QFETCH(QByteArray, server);
         QFETCH(QByteArray, uid);
+        QFETCH(QByteArray, folder);
         QFETCH(bool, ok);
         sword::InstallSource source(type.constData());
         source.source = server.constData();
         source.uid = uid.constData();
+        source.directory = folder.constData();
         QCOMPARE(LmInstallGuard::isSafeSource(source), ok);
     }
 
@@ -123,6 +140,25 @@ private slots:
         QVERIFY(LmInstallGuard::insideFolder(root.path(), "modules/link/x").isNull());
         QVERIFY(LmInstallGuard::insideFolder(root.path(), "modules/../elsewhere").isNull());
         QVERIFY(LmInstallGuard::insideFolder(root.path() + QStringLiteral("/missing"), "modules/x").isNull());
+    }
+
+    void regularFilesOnly() {
+        QTemporaryDir root;
+        const QString file = root.path() + QStringLiteral("/file");
+        QVERIFY(testkit::writeBytes(file, "text"));
+        QVERIFY(QFile::link(file, root.path() + QStringLiteral("/link")));
+        QCOMPARE(::mkfifo(QFile::encodeName(root.path() + QStringLiteral("/pipe")).constData(), 0600), 0);
+        QByteArray read = "unchanged";
+        QVERIFY(LmInstallGuard::readRegularFile(file, 4, &read));
+        QCOMPARE(read, QByteArray("text"));
+        read = "unchanged";
+        QVERIFY(!LmInstallGuard::readRegularFile(file, 3, &read));
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path() + QStringLiteral("/link"), 100, &read));
+        // Opening the pipe would wait for a writer.
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path() + QStringLiteral("/pipe"), 100, &read));
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path(), 100, &read));
+        QVERIFY(!LmInstallGuard::readRegularFile(root.path() + QStringLiteral("/missing"), 100, &read));
+        QCOMPARE(read, QByteArray("unchanged"));
     }
 
     void archives_data() {

@@ -79,8 +79,9 @@ LmInstallProgressDialog::LmInstallProgressDialog(const QSet<CSwordModuleInfo*>& 
 }
 
 LmInstallProgressDialog::~LmInstallProgressDialog() {
-    // Every thread has ended or never started by now.
-    qDeleteAll(m_threads);
+    // A stopped thread that could not end at once goes when it has ended.
+    for (LmInstallThread* const thread : qAsConst(m_threads))
+        thread->deleteWhenFinished();
 }
 
 void LmInstallProgressDialog::startThreads() {

@@ -3,15 +3,18 @@
 #include "backend/install/lminstalledwork.h"
 #include "backend/install/lminstallguard.h"
 #include "backend/managers/cswordbackend.h"
+#include "frontend/bookshelfmanager/installpage/lminstallprogressdialog.h"
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "frontend/bookshelfmanager/lminstallmgr.h"
 #include "util/cpointers.h"
 #include "util/directory.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <swmgr.h>
 #include <swmodule.h>
@@ -49,13 +52,41 @@ LmInstallThread::~LmInstallThread() {
     delete m_iMgr;
 }
 
+void LmInstallThread::deleteWhenFinished() {
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    if (!isRunning())
+        delete this;
+}
+
 bool LmInstallThread::claimEnd() {
     return m_ended.testAndSetOrdered(0, 1);
 }
 
+bool LmInstallThread::reportStopped() {
+    if (!m_stopReported.testAndSetOrdered(0, 1))
+        return false;
+    emit installStopped(m_module, m_source);
+    return true;
+}
+
+void LmInstallThread::reloadWhenIdle() {
+    QMetaObject::invokeMethod(
+        CPointers::backend(),
+        [] {
+            // An install dialog still open reloads when it closes.
+            for (QWidget* const widget : QApplication::topLevelWidgets())
+                if (qobject_cast<LmInstallProgressDialog*>(widget) && widget->isVisible())
+                    return;
+            CPointers::backend()->reloadModules(CSwordBackend::AddedModules);
+        },
+        Qt::QueuedConnection);
+}
+
 void LmInstallThread::run() {
-    if (m_ended.loadAcquire())
-        return; // stopped before it began
+    if (m_ended.loadAcquire()) {
+        reportStopped(); // stopped before it began
+        return;
+    }
     emit preparingInstall(m_module, m_source);
 
     m_installSource = instbackend::source(m_source);
@@ -72,6 +103,10 @@ void LmInstallThread::run() {
     const QByteArray relative = LmInstalledWork(sourceFolder, m_module).relativeDataFolder();
     bool refused = QByteArray(m_installSource.type.c_str()) == "EMPTY" || relative.isNull();
 
+    // A stop that came meanwhile may have been reported already: the shared
+    // backend is not read any more.
+    if (m_ended.loadAcquire())
+        refused = true;
     // An older copy is moved aside, not deleted, until the new one is in.
     if (!refused) {
         // The copy the library reads, or else one in the destination that
@@ -110,7 +145,11 @@ void LmInstallThread::run() {
     }
 
     if (!claimEnd()) {
-        rollBack(); // the stop request reports
+        rollBack();
+        // Reported already without this thread: the works that were
+        // reloaded meanwhile may not be the ones now on disk.
+        if (!reportStopped() && m_begun.loadAcquire())
+            reloadWhenIdle();
         return;
     }
     if (result == 0) {
@@ -147,15 +186,14 @@ void LmInstallThread::slotStopInstall() {
     if (!claimEnd())
         return; // ended or stopped already
     m_iMgr->terminate();
-    if (!wait(25000)) {
-        terminate();
-        wait(10000);
-        // The manager may be inside a transfer the thread left half done:
-        // it is not touched again.
-        m_iMgr = nullptr;
+    if (isRunning()) {
+        // The worker puts things back and reports; one that cannot stop at
+        // once is not waited for on this thread.
+        QTimer::singleShot(stopGraceMs, this, [this] { reportStopped(); });
+        return;
     }
     rollBack();
-    emit installStopped(m_module, m_source);
+    reportStopped();
 }
 
 void LmInstallThread::slotManagerStatusUpdated(int totalProgress, int /*fileProgress*/) {

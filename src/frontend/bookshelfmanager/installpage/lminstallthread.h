@@ -27,9 +27,15 @@ public:
     QString moduleName() const { return m_module; }
     QString sourceName() const { return m_source; }
 
+    /// Deletes the thread now when it is not running, else once it has
+    /// finished.
+    void deleteWhenFinished();
+
 public slots:
-    /// Stops the install (waiting up to 25 s, then ending the thread by
-    /// force) and reports installStopped(); nothing when it had ended.
+    /// Asks the install to stop and returns at once; nothing when it had
+    /// ended. installStopped() follows when the worker has taken out the
+    /// partial copy, or after stopGraceMs when it cannot stop at once: it
+    /// then ends on its own, its result dropped.
     void slotStopInstall();
     void slotManagerStatusUpdated(int totalProgress, int fileProgress);
     void slotDownloadStarted();
@@ -45,8 +51,18 @@ protected:
     void run() override;
 
 private:
+    /// How long a stop waits for the worker to put things back before it
+    /// reports installStopped() without it.
+    static constexpr int stopGraceMs = 1000;
+
     /// True for the one caller that may report how the install ended.
     bool claimEnd();
+    /// Emits installStopped() once, whichever of the stop request and the
+    /// worker comes first; false when it had been emitted.
+    bool reportStopped();
+    /// Has the shared backend read works again once no install runs, for an
+    /// older copy put back after its stop was reported.
+    static void reloadWhenIdle();
     /// Takes out a partly installed copy and the temporary download and puts
     /// the older copy back.
     void rollBack();
@@ -56,6 +72,7 @@ private:
     const QString m_destination;
     QAtomicInt m_ended;
     QAtomicInt m_begun;
+    QAtomicInt m_stopReported;
     bool m_rolledBack = false;
     LmInstallMgr* m_iMgr;
     sword::InstallSource m_installSource;
