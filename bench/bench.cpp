@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,7 @@
 void benchRender() __attribute__((weak));
 void benchFilters() __attribute__((weak));
 void benchWindow() __attribute__((weak));
+void benchBookmarks() __attribute__((weak));
 
 namespace bench {
 
@@ -67,6 +69,15 @@ QString systemLibrary() { return QStringLiteral("/usr/share/sword"); }
 } // namespace bench
 
 namespace {
+
+/// As the program without "--debug": warnings are printed, debug lines not.
+void messageOutput(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg)
+        std::abort();
+}
 
 bool makeHome(const QString& home, const QStringList& libraries) {
     QDir().mkpath(home + "/.sword");
@@ -105,6 +116,7 @@ int main(int argc, char* argv[]) {
         return bench::bareWindow(argc, argv);
     // The window figures need widgets; they run without a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(messageOutput);
     // Made before the application, so that it is removed after everything
     // the application writes into it on the way out.
     QTemporaryDir temporaryHome(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
@@ -149,14 +161,16 @@ int main(int argc, char* argv[]) {
         bench::benchKeys();
     if (wanted("P6"))
         bench::benchLexicon();
-    if (wanted("P5"))
-        bench::benchIndex();
+    if (wanted("P5") || wanted("P5b") || wanted("P5c") || wanted("P5d"))
+        bench::benchIndex(wanted);
     if (wanted("P9"))
         bench::benchSearch();
     if (benchFilters && wanted("P3"))
         benchFilters();
     if (benchRender && wanted("P4"))
         benchRender();
+    if (benchBookmarks && wanted("P10"))
+        benchBookmarks();
 
     // The main window makes the shared backend of its own.
     if (benchWindow && wanted("P8")) {

@@ -1,6 +1,7 @@
 // P3: rendering every verse of the KJV through our filters against the
 // library's own XHTML filter.
 
+#include <algorithm>
 #include <cstdio>
 
 #include <markupfiltmgr.h>
@@ -45,8 +46,12 @@ void benchFilters() {
         library.setGlobalOption(option, "On");
     library.setGlobalOption("Textual Variants", "All Readings");
 
-    const double oursMs = bench::bestOf(3, [ours] { renderAll(ours); });
-    const double anchorMs = bench::bestOf(3, [anchor] { renderAll(anchor); });
+    // Alternating runs, so that a busy machine weighs on both sides alike.
+    double oursMs = 1e300, anchorMs = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        oursMs = std::min(oursMs, bench::bestOf(1, [ours] { renderAll(ours); }));
+        anchorMs = std::min(anchorMs, bench::bestOf(1, [anchor] { renderAll(anchor); }));
+    }
     bench::ratioLine("P3 render every KJV verse, all text options", "our filters", oursMs,
                      "SWORD XHTML", anchorMs);
 }

@@ -1,9 +1,11 @@
 // P9: a search of "love" over the indexed Debian KJV and WEB from the search
-// dialog until its result lists hold every hit, against the same two queries
-// through bare CLucene reading every hit's key.
+// dialog until its result lists hold every hit, against the floor of the same
+// two queries in bare CLucene: the matching documents collected once and every
+// hit's stored key read.
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,20 +25,31 @@ namespace bench {
 
 namespace {
 
-/// The hits of the query in one index folder; every hit's key is read.
+/// The matching documents, collected once in the order met.
+class Collector : public lucene::search::HitCollector {
+public:
+    void collect(const int32_t doc, const float_t) override { documents.push_back(doc); }
+    std::vector<int32_t> documents;
+};
+
+/// The floor of a search: the matching documents of the query in one index
+/// folder collected once, then every hit's stored key read.
 int bareSearch(const QString& folder, const wchar_t* query) {
     const TCHAR* noStopWords[] = {nullptr};
     lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
     lucene::search::IndexSearcher searcher(QFile::encodeName(folder).constData());
     lucene::search::Query* q = lucene::queryParser::QueryParser::parse(query, _T("content"), &analyzer);
-    lucene::search::Hits* hits = searcher.search(q, lucene::search::Sort::INDEXORDER());
+    Collector collector;
+    searcher._search(q, nullptr, &collector);
     int keys = 0;
-    for (size_t i = 0; i < hits->length(); ++i) {
-        lucene::document::Document& doc = hits->doc(static_cast<int32_t>(i));
+    lucene::document::Document doc;
+    for (const int32_t document : collector.documents) {
+        doc.clear();
+        if (!searcher.doc(document, doc))
+            continue;
         if (const TCHAR* key = doc.get(_T("key")))
             keys += !QString::fromWCharArray(key).isEmpty();
     }
-    _CLDELETE(hits);
     _CLDELETE(q);
     searcher.close();
     return keys;
@@ -78,6 +91,12 @@ void benchSearch() {
     double bare = 1e300;
     const int runs = std::max(15, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
     for (int i = 0; i < runs; ++i) {
+        // The previous search's preview shown, then cleared as the next
+        // search clears it, both untimed.
+        if (i > 0) {
+            QCoreApplication::processEvents();
+            Search::CSearchDialog::getSearchDialog()->reset();
+        }
         ours = std::min(ours, bestOf(1, [&] {
             Search::CSearchDialog::openDialog({kjv, web}, QStringLiteral("love"));
             oursHits = shownHits();
@@ -93,7 +112,7 @@ void benchSearch() {
     if (oursHits != bareHits)
         std::printf("P9 note: the dialog lists %d hits, bare CLucene %d\n", oursHits, bareHits);
     ratioLine("P9 search \"love\" in the KJV and WEB to the filled result lists", "search dialog", ours,
-              "bare CLucene", bare);
+              "bare CLucene floor", bare);
 }
 
 } // namespace bench

@@ -25,8 +25,10 @@ QString systemLibrary();
 void benchKeys();
 /// P6: the entry list of the Debian StrongsGreek lexicon.
 void benchLexicon();
-/// P5, P5b: the full index of the Debian KJV and three searches over it.
-void benchIndex();
+/// P5, P5b: the full index of the Debian KJV and three searches over it;
+/// P5c, P5d: the full index of the Debian WEB and StrongsGreek. Only the
+/// figures wanted are measured.
+void benchIndex(const std::function<bool(const char*)>& wanted);
 
 /// P9: a search of the KJV and WEB from the search dialog to its filled
 /// result lists.

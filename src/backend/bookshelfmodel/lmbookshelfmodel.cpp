@@ -48,10 +48,27 @@ QVariant LmBookshelfModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 CSwordModuleInfo* LmBookshelfModel::getModule(const QString& name) const {
-    for (CSwordModuleInfo* work : m_data)
-        if (work->name() == name)
-            return work;
-    return nullptr;
+    return m_byName.value(name, nullptr);
+}
+
+void LmBookshelfModel::nameAdded(CSwordModuleInfo* work) {
+    // The first work of a name is the one found.
+    const QString name = work->name();
+    if (!m_byName.contains(name))
+        m_byName.insert(name, work);
+}
+
+void LmBookshelfModel::nameRemoved(CSwordModuleInfo* work) {
+    const QString name = work->name();
+    auto it = m_byName.find(name);
+    if (it == m_byName.end() || it.value() != work)
+        return;
+    m_byName.erase(it);
+    for (CSwordModuleInfo* other : m_data)
+        if (other->name() == name) {
+            m_byName.insert(name, other);
+            break;
+        }
 }
 
 void LmBookshelfModel::connectWork(CSwordModuleInfo* work) {
@@ -71,6 +88,7 @@ void LmBookshelfModel::addModule(CSwordModuleInfo* work) {
     const int n = m_data.size();
     beginInsertRows(QModelIndex(), n, n);
     m_data.append(work);
+    nameAdded(work);
     connectWork(work);
     endInsertRows();
 }
@@ -90,6 +108,7 @@ void LmBookshelfModel::addModules(const QSet<CSwordModuleInfo*>& works) {
     beginInsertRows(QModelIndex(), n, n + fresh.size() - 1);
     for (CSwordModuleInfo* work : fresh) {
         m_data.append(work);
+        nameAdded(work);
         connectWork(work);
     }
     endInsertRows();
@@ -102,6 +121,7 @@ void LmBookshelfModel::removeModule(CSwordModuleInfo* work, bool destroy) {
     beginRemoveRows(QModelIndex(), row, row);
     disconnectWork(work);
     m_data.removeAt(row);
+    nameRemoved(work);
     endRemoveRows();
     if (destroy)
         delete work;
@@ -127,6 +147,7 @@ void LmBookshelfModel::clear(bool destroy) {
             disconnectWork(work);
     }
     m_data.clear();
+    m_byName.clear();
     endRemoveRows();
 }
 

@@ -2,6 +2,7 @@
 #define LMBOOKSHELFMODEL_H
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVariant>
@@ -57,8 +58,12 @@ private:
     void connectWork(CSwordModuleInfo* work);
     void disconnectWork(CSwordModuleInfo* work);
     void moduleDataChanged(CSwordModuleInfo* work);
+    void nameAdded(CSwordModuleInfo* work);
+    /// After the work left m_data.
+    void nameRemoved(CSwordModuleInfo* work);
 
     QList<CSwordModuleInfo*> m_data;
+    QHash<QString, CSwordModuleInfo*> m_byName;
 };
 
 #endif

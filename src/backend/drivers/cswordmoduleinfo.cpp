@@ -501,7 +501,9 @@ std::unique_ptr<lucene::index::IndexWriter> createIndexWriter(const QByteArray& 
         new lucene::index::IndexWriter(path.constData(), analyzer, true));
     writer->setMaxFieldLength(BUFFER_CHARS);
     writer->setUseCompoundFile(true);
-    writer->setMaxBufferedDocs(1000);
+    // The documents stay in memory until the library's buffer fills (16 MB):
+    // a work then mostly makes one segment, which the last optimize need not
+    // merge with others.
     return writer;
 }
 

@@ -1,5 +1,8 @@
 #include "backend/drivers/lmindextext.h"
 
+#include <cstring>
+
+#include <swbuf.h>
 #include <swmodule.h>
 
 namespace {
@@ -80,10 +83,22 @@ char textFrom(const QByteArray& s, int at) {
     return i < s.size() ? s.at(i) : '\0';
 }
 
+/// Whether "<note" or "<RF>" occurs in the text, in one pass over its tags.
+bool holdsNoteTag(const QByteArray& s) {
+    const char* at = s.constData();
+    const char* const end = at + s.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at))))) {
+        ++at;
+        if ((end - at >= 4 && std::memcmp(at, "note", 4) == 0) || (end - at >= 3 && std::memcmp(at, "RF>", 3) == 0))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray LmIndexText::spaceNotes(const QByteArray& raw) {
-    if (!raw.contains("<note") && !raw.contains("<RF>"))
+    if (!holdsNoteTag(raw))
         return QByteArray();
     QByteArray out;
     bool changed = false;
@@ -107,10 +122,21 @@ QByteArray LmIndexText::spaceNotes(const QByteArray& raw) {
 }
 
 QByteArray LmIndexText::content(sword::SWModule* module) {
-    QByteArray text(module->stripText());
-    const QByteArray spaced = spaceNotes(QByteArray(module->getRawEntry()));
+    // The entry is read once: the library's stripping reads it again. Its
+    // filters run here as they run there, filling the entry attributes.
+    module->getEntryAttributes().clear();
+    const sword::SWBuf& entry = module->getRawEntryBuf();
+    sword::SWBuf text(entry);
+    const QByteArray spaced = spaceNotes(QByteArray(entry.c_str()));
+    const long size = module->getEntrySize() < 0 ? static_cast<long>(std::strlen(text.c_str()))
+                                                 : module->getEntrySize();
+    if (size > 0) {
+        const sword::SWKey* key = module->getKey();
+        module->optionFilter(text, key);
+        module->stripFilter(text, key);
+    }
     // With a text of its own the library leaves the entry attributes alone.
     if (!spaced.isEmpty())
-        text = QByteArray(module->stripText(spaced.constData(), spaced.size()));
-    return text;
+        return QByteArray(module->stripText(spaced.constData(), spaced.size()));
+    return QByteArray(text.c_str());
 }

@@ -415,10 +415,7 @@ void CSwordBackend::augmentModules(const char* path, bool multiMod) {
 // Lookups ---------------------------------------------------------------------
 
 CSwordModuleInfo* CSwordBackend::findModuleByName(const QString& name) const {
-    for (CSwordModuleInfo* work : moduleList())
-        if (work->name() == name)
-            return work;
-    return nullptr;
+    return m_dataModel.getModule(name);
 }
 
 CSwordModuleInfo* CSwordBackend::findModuleByDescription(const QString& description) const {

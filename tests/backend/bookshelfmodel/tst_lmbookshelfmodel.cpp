@@ -20,6 +20,7 @@ private slots:
     void invalidReadsAndWrites_data();
     void invalidReadsAndWrites();
     void addingAndRemoving();
+    void findsWorksByName();
     void followsHiddenFlag();
     void followsIndexState();
 
@@ -181,6 +182,32 @@ void TestLmBookshelfModel::followsIndexState() {
     bible->deleteIndex();
     QCOMPARE(changed.count(), 2);
     QVERIFY(!i.data(LmBookshelfModel::ModuleHasIndexRole).toBool());
+}
+
+// A name finds the first work of that name in the list, through additions,
+// removals and clearing.
+void TestLmBookshelfModel::findsWorksByName() {
+    LmBookshelfModel model;
+    CSwordModuleInfo* const bible = work("LmTestBible");
+    std::unique_ptr<CSwordModuleInfo> twin(bible->clone());
+    model.addModules(QList<CSwordModuleInfo*>{work("LmTestLex"), bible});
+    model.addModule(twin.get());
+    QCOMPARE(model.getModule("LmTestBible"), bible);
+    QCOMPARE(model.getModule("LmTestLex"), work("LmTestLex"));
+    QVERIFY(!model.getModule("LmTestComm"));
+    model.removeModule(bible, false);
+    QCOMPARE(model.getModule("LmTestBible"), twin.get());
+    model.addModule(bible);
+    QCOMPARE(model.getModule("LmTestBible"), twin.get());
+    model.removeModule(twin.get(), false);
+    QCOMPARE(model.getModule("LmTestBible"), bible);
+    model.removeModule(bible, false);
+    QVERIFY(!model.getModule("LmTestBible"));
+    model.clear(false);
+    QVERIFY(!model.getModule("LmTestLex"));
+    model.addModule(work("LmTestLex"));
+    QCOMPARE(model.getModule("LmTestLex"), work("LmTestLex"));
+    model.clear(false);
 }
 
 QTEST_GUILESS_MAIN(TestLmBookshelfModel)

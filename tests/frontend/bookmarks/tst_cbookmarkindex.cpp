@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QWebFrame>
 #include <QWebPage>
@@ -26,6 +27,7 @@
 #include "frontend/mainindex/bookmarks/lmbookmarkloader.h"
 #include "testkit/backend.h"
 #include "testkit/gui/modal.h"
+#include "testkit/gui/saveas.h"
 #include "util/gui/dialogutil.h"
 
 using testkit::readBytes;
@@ -383,7 +385,7 @@ private slots:
 
     // Two renames within a second are written once, 1.5 s after the second.
     void renamesAreSavedOnceAfterTheLast() {
-        QTest::qWait(1700); // nothing from setting up is pending
+        QTRY_VERIFY(!m_panel->hasUnsavedChanges()); // nothing from setting up is pending
         const QDateTime untouched = QFileInfo(file()).lastModified();
         QElapsedTimer clock;
         const auto rename = [this](const QString& from, const QString& to) {
@@ -419,6 +421,147 @@ private slots:
                  qPrintable(QString::number(firstWriteAfterSecond)));
         const QString saved = testkit::readFile(file());
         QVERIFY(saved.contains("caption=\"First name\"") && saved.contains("caption=\"Second name\""));
+    }
+
+    // Closing the panel writes the file when, and only when, the tree was
+    // changed since it was last saved, whatever the change; closing right
+    // after a change, before the timed save, loses nothing.
+    void closingWritesOnlyChanges_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("saved"); // the file's tree after closing
+        const QStringList nested = bookmarkfiles::nestedRows();
+        QStringList dropped = nested;
+        dropped << "B engKJV2006eb|Acts 2:1|dropped";
+        QStringList removed = nested.mid(6);
+        QStringList moved = nested.mid(0, 6);
+        moved << "F Empty" << "  B NotInstalledWork|Gen 1:1|kept" << "  B StrongsGreek|00025|agapao";
+        QStringList copied = moved;
+        copied << nested.mid(7);
+        QStringList renamed = nested;
+        renamed[6] = "F Renamed";
+        QStringList described = nested;
+        described[1] = "  B engKJV2006eb|John 3:16|new text";
+        QStringList describedMissing = nested;
+        describedMissing[7] = "B NotInstalledWork|Gen 1:1|new text";
+        QStringList imported = nested;
+        imported.insert(7, "  B engKJV2006eb|Acts 2:1|imported");
+        QStringList newFolder = nested;
+        newFolder.insert(7, "  F New folder");
+
+        QTest::newRow("looking around only") << "look" << QStringList();
+        QTest::newRow("drop from a text window") << "drop" << dropped;
+        QTest::newRow("remove") << "remove" << removed;
+        QTest::newRow("move by drag and drop") << "move" << moved;
+        QTest::newRow("copy by drag and drop") << "copy" << copied;
+        QTest::newRow("rename a folder") << "rename" << renamed;
+        QTest::newRow("edit a description") << "describe" << described;
+        QTest::newRow("edit the description of a missing work's bookmark") << "describe missing"
+                                                                            << describedMissing;
+        QTest::newRow("import") << "import" << imported;
+        QTest::newRow("new folder") << "new folder" << newFolder;
+    }
+    void closingWritesOnlyChanges() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, saved);
+        const QDateTime old(QDate(2001, 1, 1), QTime(12, 0), Qt::UTC);
+        {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = readBytes(file());
+        const auto describe = [this](const QString& rowText) {
+            select({rowText});
+            std::unique_ptr<testkit::ModalAnswer> answer(new testkit::ModalAnswer([](QWidget* w) {
+                if (auto* edit = w->findChild<QTextEdit*>())
+                    edit->setPlainText("new text");
+                static_cast<QDialog*>(w)->accept();
+            }));
+            m_panel->action(A::ChangeBookmark)->trigger();
+            QVERIFY(answer->answered());
+        };
+
+        if (change == "look") {
+            // Nothing of this changes the tree.
+            row("Gospels")->setExpanded(false);
+            row("Gospels")->setExpanded(true);
+            QCursor::setPos(m_panel->viewport()->mapToGlobal(in(hint(), 0.5)));
+            QMouseEvent move(QEvent::MouseMove, in(hint(), 0.5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(m_panel->viewport(), &move);
+            QTRY_VERIFY(!hint()->text(0).isEmpty());
+            CPointers::backend()->booknameLanguage(QStringLiteral("de"));
+            m_panel->viewport()->update();
+            QTRY_VERIFY(row("Johannes 3:16 (engKJV2006eb)"));
+            CPointers::backend()->booknameLanguage(QStringLiteral("en"));
+            m_panel->viewport()->update();
+            QTRY_VERIFY(row("John 3:16 (engKJV2006eb)"));
+            CPointers::backend()->reloadModules(CSwordBackend::PathChanged);
+            select({"Gospels"});
+            dragSelection(in(row("Deep"), 0.6)); // refused
+            select({"00025 (StrongsGreek)"});
+            {
+                PopupAnswer menu; // closed without a choice
+                dragSelection(in(hint(), 0.5));
+                QVERIFY(menu.seen());
+            }
+            select({"John 3:16 (engKJV2006eb)"});
+            std::unique_ptr<testkit::ModalAnswer> cancel(new testkit::ModalAnswer(
+                [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }));
+            m_panel->action(A::ChangeBookmark)->trigger();
+            QVERIFY(cancel->answered());
+            std::unique_ptr<testkit::ModalAnswer> no(testkit::answerNextMessageBox(QMessageBox::No));
+            m_panel->action(A::DeleteEntries)->trigger();
+            QVERIFY(no->answered());
+        } else if (change == "drop") {
+            dropNew(new LMMimeData("engKJV2006eb", "Acts 2:1", "dropped"), in(hint(), 0.5));
+        } else if (change == "remove") {
+            select({"Gospels"});
+            m_panel->deleteEntries(false);
+        } else if (change == "move" || change == "copy") {
+            select({"Gen 1:1 (unknown)", "00025 (StrongsGreek)"});
+            PopupAnswer menu(change == "move" ? "Move" : "Copy");
+            dragSelection(in(row("Empty"), 0.6));
+            QVERIFY(menu.seen());
+        } else if (change == "rename") {
+            select({"Empty"});
+            m_panel->action(A::ChangeFolder)->trigger();
+            auto* editor = m_panel->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->setText("Renamed");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(row("Renamed"));
+        } else if (change == "describe") {
+            describe("John 3:16 (engKJV2006eb)");
+        } else if (change == "describe missing") {
+            describe("Gen 1:1 (unknown)");
+        } else if (change == "import") {
+            const QString importFile = QFileInfo(file()).absolutePath() + "/bookmarks.xml.import";
+            QVERIFY(writeBytes(importFile, "<SwordBookmarks><Bookmark modulename=\"engKJV2006eb\" key=\"Acts 2:1\" "
+                                           "description=\"imported\"/></SwordBookmarks>"));
+            select({"Empty"});
+            testkit::SaveAs as(importFile);
+            m_panel->action(A::ImportBookmarks)->trigger();
+            QVERIFY(as.answered());
+        } else if (change == "new folder") {
+            select({"Empty"});
+            m_panel->action(A::NewFolder)->trigger();
+            QVERIFY(m_panel->viewport()->findChild<QLineEdit*>());
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        delete m_panel;
+        m_panel = nullptr;
+        if (saved.isEmpty()) {
+            QCOMPARE(QFileInfo(file()).lastModified(), old);
+            QCOMPARE(readBytes(file()), before);
+        } else {
+            QVERIFY(QFileInfo(file()).lastModified() != old);
+            QTreeWidgetItem root;
+            LmBookmarkLoader loader;
+            root.addChildren(loader.loadTree(file()));
+            QCOMPARE(bookmarkfiles::rows(&root), saved);
+        }
     }
 
     void contextMenu_data() {
@@ -553,7 +696,7 @@ private slots:
     // Rows follow reloads of the library and the book-name language; nothing
     // of it counts as a change of the file.
     void rowsFollowTheLibraryAndTheLanguage() {
-        QTest::qWait(1700);
+        QTRY_VERIFY(!m_panel->hasUnsavedChanges());
         const QDateTime untouched = QFileInfo(file()).lastModified();
         QVERIFY(row("John 3:16 (engKJV2006eb)"));
         testkit::useLibraries({testkit::fixtureLibrary()});
@@ -569,9 +712,12 @@ private slots:
         m_panel->viewport()->update();
         QTRY_VERIFY(row("Johannes 3:16 (engKJV2006eb)"));
         QVERIFY(row("Matthäus 5:3 (engWEB2015eb)"));
-        QTest::qWait(1700);
-        QCOMPARE(QFileInfo(file()).lastModified(), untouched);
         QCOMPARE(tree(), bookmarkfiles::nestedRows());
+        // Closing the panel writes what is still unsaved.
+        QVERIFY(!m_panel->hasUnsavedChanges());
+        delete m_panel;
+        m_panel = nullptr;
+        QCOMPARE(QFileInfo(file()).lastModified(), untouched);
     }
 
     void newFolderGoesBeforeTheHint() {

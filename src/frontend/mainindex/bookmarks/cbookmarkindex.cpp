@@ -101,6 +101,14 @@ CBookmarkIndex::CBookmarkIndex(QWidget* parent) : QTreeWidget(parent), m_extraIt
     Q_UNUSED(ok);
     connect(this, &QTreeWidget::itemChanged, this,
             qOverload<QTreeWidgetItem*>(&CBookmarkIndex::needToSaveBookmarks));
+    // Rows added, removed or moved by any means change the file.
+    const auto rowsChanged = [this] {
+        if (!m_quietChange)
+            needToSaveBookmarks();
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, rowsChanged);
     m_bookmarksModifiedTimer.setSingleShot(true);
     connect(&m_bookmarksModifiedTimer, &QTimer::timeout, this, &CBookmarkIndex::considerSavingBookmarks);
 
@@ -126,7 +134,13 @@ CBookmarkIndex::CBookmarkIndex(QWidget* parent) : QTreeWidget(parent), m_extraIt
 
 CBookmarkIndex::~CBookmarkIndex() {
     m_bookmarksModifiedTimer.stop();
-    saveBookmarks();
+    // An unchanged tree is in the file already.
+    if (m_bookmarksModified)
+        saveBookmarks();
+}
+
+bool CBookmarkIndex::hasUnsavedChanges() const {
+    return m_bookmarksModified;
 }
 
 QAction* CBookmarkIndex::newQAction(const QString& text, const QString& icon, const char* slot) {
@@ -161,6 +175,8 @@ void CBookmarkIndex::initTree() {
         m_unreadableFile = file;
         m_keptAsFile = LmBookmarkLoader::keepAside(file);
         m_saveBlocked = m_keptAsFile.isEmpty();
+        // The file does not hold the (empty) tree shown.
+        m_bookmarksModified = !m_saveBlocked;
         qWarning() << "The bookmarks file" << file << "could not be read;"
                    << (m_saveBlocked ? QStringLiteral("it could not be kept aside and is not written over")
                                      : QStringLiteral("it is kept as ") + m_keptAsFile);
@@ -283,8 +299,13 @@ void CBookmarkIndex::changeFolder() {
 }
 
 void CBookmarkIndex::changeBookmark() {
-    if (LmBookmarkItem* bookmark = asBookmark(currentItem()))
+    if (LmBookmarkItem* bookmark = asBookmark(currentItem())) {
+        const QString before = bookmark->description();
         bookmark->rename();
+        // The rows of a bookmark of a missing work do not show its description.
+        if (bookmark->description() != before)
+            needToSaveBookmarks();
+    }
 }
 
 void CBookmarkIndex::exportBookmarks() {

@@ -19,7 +19,8 @@ class QMimeData;
 /// The bookmarks panel: folders and bookmarks kept in the bookmarks file,
 /// arranged by drag and drop, opened in read windows, shown in the
 /// information panel when the mouse rests on them. Changes are saved 1.5
-/// seconds after the last one and when the panel goes.
+/// seconds after the last one and, when some are still unsaved, when the
+/// panel goes.
 class CBookmarkIndex : public QTreeWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     QAction* action(LmBookmarkItemBase::MenuAction type) const;
     /// Whether the action may work on several selected items at once.
     static bool isMultiAction(LmBookmarkItemBase::MenuAction type);
+
+    /// Whether changes to the tree wait to be written to the bookmarks file.
+    bool hasUnsavedChanges() const;
 
     /// The drag data for the selected bookmarks; the caller owns it.
     virtual QMimeData* dragObject();

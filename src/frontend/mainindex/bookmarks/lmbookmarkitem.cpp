@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTreeWidget>
 
+#include <localemgr.h>
 #include <swmodule.h>
 #include <versekey.h>
 
@@ -25,6 +26,15 @@ bool versed(const CSwordModuleInfo* work) {
 
 QByteArray currentLocale() {
     return CPointers::backend() ? CPointers::backend()->booknameLanguage().toUtf8() : QByteArray("en");
+}
+
+/// Whether the two locales give the same book names (a name the library does
+/// not know stands for its default locale).
+bool sameBookNames(const char* one, const char* other) {
+    if (qstrcmp(one, other) == 0)
+        return true;
+    sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
+    return locales->getLocale(one) == locales->getLocale(other);
 }
 
 } // namespace
@@ -73,18 +83,27 @@ CSwordModuleInfo* LmBookmarkItem::module() const {
 }
 
 QString LmBookmarkItem::key() const {
-    const CSwordModuleInfo* work = module();
+    return keyFor(module());
+}
+
+QString LmBookmarkItem::keyFor(const CSwordModuleInfo* work) const {
     if (!versed(work))
         return m_key;
-    return translateKey(work, m_key, "en", currentLocale().constData());
+    // The stored key is shown as it is where the book names are English.
+    const QByteArray locale = currentLocale();
+    if (sameBookNames("en", locale.constData()))
+        return m_key;
+    return translateKey(work, m_key, "en", locale.constData());
 }
 
 QString LmBookmarkItem::toolTip() const {
     const CSwordModuleInfo* work = module();
-    if (!work)
-        return QString();
+    return work ? toolTipFor(work, keyFor(work)) : QString();
+}
+
+QString LmBookmarkItem::toolTipFor(const CSwordModuleInfo* work, const QString& shownKey) const {
     return QStringLiteral("<b>%1 (%2)</b><hr>%3")
-        .arg(key().toHtmlEscaped(), work->name().toHtmlEscaped(), description().toHtmlEscaped());
+        .arg(shownKey.toHtmlEscaped(), work->name().toHtmlEscaped(), description().toHtmlEscaped());
 }
 
 bool LmBookmarkItem::enableAction(MenuAction action) const {
@@ -114,6 +133,8 @@ void LmBookmarkItem::rename() {
 void LmBookmarkItem::update() {
     setIcon(0, util::directory::getIcon(CResMgr::mainIndex::bookmark::icon));
     const CSwordModuleInfo* work = module();
-    setText(0, QStringLiteral("%1 (%2)").arg(key(), work ? work->name() : QCoreApplication::translate("QObject", "unknown")));
-    setToolTip(0, toolTip());
+    // The key is translated once, for the text and the tool tip.
+    const QString shown = keyFor(work);
+    setText(0, QStringLiteral("%1 (%2)").arg(shown, work ? work->name() : QCoreApplication::translate("QObject", "unknown")));
+    setToolTip(0, work ? toolTipFor(work, shown) : QString());
 }

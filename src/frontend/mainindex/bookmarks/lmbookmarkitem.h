@@ -49,6 +49,9 @@ public:
 private:
     friend class LmBookmarkLoader;
     LmBookmarkItem& operator=(const LmBookmarkItem&) = delete;
+    /// The key in the current book-name language for the installed work (or null).
+    QString keyFor(const CSwordModuleInfo* work) const;
+    QString toolTipFor(const CSwordModuleInfo* work, const QString& shownKey) const;
 
     QString m_key;
     QString m_description;

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <QtDebug>
+
+#include <vector>
 
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "frontend/mainindex/bookmarks/lmbookmarkfolder.h"
@@ -85,58 +88,82 @@ QList<QTreeWidgetItem*> LmBookmarkLoader::loadTree(QString fileName, LoadResult*
     LoadResult status = NoFile;
     const QString xml = loadXmlFromFile(fileName, &status);
     QList<QTreeWidgetItem*> items;
-
-    QDomDocument doc;
-    // The parser and handleXmlElement recurse per level of nesting.
-    const bool parsed = status == Loaded && util::tool::xmlNestedWithin(xml) && doc.setContent(xml);
-    if (!parsed || doc.documentElement().tagName() != rootTag) {
-        // No file yet (a first start) is nothing to warn about.
-        if (status == Loaded) {
-            qWarning() << "Not a Lumora Bookmark XML file";
-            status = Malformed;
-        }
-        if (result)
-            *result = status;
-        return items;
-    }
-
-    // Comments and text between the elements are passed over, not taken for
-    // the end of the list.
-    const QDomElement root = doc.documentElement();
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        if (QTreeWidgetItem* item = handleXmlElement(node.toElement(), nullptr))
-            items.append(item);
+    if (status == Loaded && !readItems(xml, items)) {
+        qDeleteAll(items);
+        items.clear();
+        qWarning() << "Not a Lumora Bookmark XML file";
+        status = Malformed;
     }
     if (result)
-        *result = Loaded;
+        *result = status;
     return items;
 }
 
-QTreeWidgetItem* LmBookmarkLoader::handleXmlElement(const QDomElement& element, QTreeWidgetItem* parentItem) {
-    if (element.tagName() == folderTag) {
-        auto* folder = new LmBookmarkFolder(QString(), parentItem);
-        if (element.hasAttribute(QStringLiteral("caption")))
-            folder->setText(0, element.attribute(QStringLiteral("caption")));
-        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
-            if (node.isElement())
-                handleXmlElement(node.toElement(), folder);
-        folder->update();
-        return folder;
+bool LmBookmarkLoader::readItems(const QString& xml, QList<QTreeWidgetItem*>& items) {
+    // One pass over the file: the items are made as their elements start.
+    // Comments and text between the elements are passed over; elements of
+    // other names are passed over with their content, as is the content of a
+    // bookmark. The whole file must be well-formed.
+    struct Open {
+        QTreeWidgetItem* folder; // the folder this element is, or null
+        bool takesItems;         // whether items within it belong to the tree
+    };
+    std::vector<Open> open;
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    bool rootSeen = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            const Open closed = open.back();
+            open.pop_back();
+            if (closed.folder)
+                static_cast<LmBookmarkFolder*>(closed.folder)->update();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (open.size() >= static_cast<std::size_t>(util::tool::maxXmlDepth))
+            return false;
+        const QStringRef name = reader.qualifiedName();
+        if (open.empty()) {
+            if (rootSeen || name != rootTag)
+                return false;
+            rootSeen = true;
+            open.push_back({nullptr, true});
+            continue;
+        }
+        const Open parent = open.back();
+        if (!parent.takesItems) {
+            open.push_back({nullptr, false});
+            continue;
+        }
+        const QXmlStreamAttributes attributes = reader.attributes();
+        QTreeWidgetItem* made = nullptr;
+        if (name == folderTag) {
+            auto* folder = new LmBookmarkFolder(QString(), parent.folder);
+            if (attributes.hasAttribute(QStringLiteral("caption")))
+                folder->setText(0, attributes.value(QStringLiteral("caption")).toString());
+            made = folder;
+            open.push_back({folder, true});
+        } else if (name == bookmarkTag) {
+            auto* bookmark = new LmBookmarkItem(parent.folder);
+            if (attributes.hasAttribute(QStringLiteral("modulename")))
+                bookmark->m_moduleName = attributes.value(QStringLiteral("modulename")).toString();
+            if (attributes.hasAttribute(QStringLiteral("key")))
+                bookmark->m_key = attributes.value(QStringLiteral("key")).toString();
+            if (attributes.hasAttribute(QStringLiteral("description")))
+                bookmark->m_description = attributes.value(QStringLiteral("description")).toString();
+            bookmark->update();
+            made = bookmark;
+            open.push_back({nullptr, false});
+        } else {
+            open.push_back({nullptr, false});
+        }
+        if (made && !parent.folder)
+            items.append(made);
     }
-    if (element.tagName() == bookmarkTag) {
-        auto* bookmark = new LmBookmarkItem(parentItem);
-        if (element.hasAttribute(QStringLiteral("modulename")))
-            bookmark->m_moduleName = element.attribute(QStringLiteral("modulename"));
-        if (element.hasAttribute(QStringLiteral("key")))
-            bookmark->m_key = element.attribute(QStringLiteral("key"));
-        if (element.hasAttribute(QStringLiteral("description")))
-            bookmark->m_description = element.attribute(QStringLiteral("description"));
-        bookmark->update();
-        return bookmark;
-    }
-    return nullptr;
+    return rootSeen && !reader.hasError();
 }
 
 bool LmBookmarkLoader::saveTreeFromRootItem(QTreeWidgetItem* rootItem, QString fileName, bool forceOverwrite) {

@@ -39,7 +39,9 @@ public:
 
 private:
     QString loadXmlFromFile(QString fileName, LoadResult* result);
-    QTreeWidgetItem* handleXmlElement(const QDomElement& element, QTreeWidgetItem* parentItem);
+    /// Appends the top-level items of the file's text; false, with what was
+    /// read appended, when the text is no bookmarks file.
+    bool readItems(const QString& xml, QList<QTreeWidgetItem*>& items);
     void saveItem(QTreeWidgetItem* item, QDomElement& parentElement);
 };
 
