@@ -963,6 +963,19 @@ const sword::ListKey& CSwordModuleInfo::searchResult(const sword::ListKey* newRe
     return m_searchResult;
 }
 
+QString CSwordModuleInfo::verseReference(long index) const {
+    std::unique_ptr<sword::SWKey> key(m_module->createKey());
+    auto* const vk = dynamic_cast<sword::VerseKey*>(key.get());
+    if (!vk)
+        return QString();
+    // In the book-name language of the work's own key, which reads it back.
+    if (const auto* own = dynamic_cast<const sword::VerseKey*>(m_module->getKey()))
+        vk->setLocale(own->getLocale());
+    vk->setIntros(true);
+    vk->setIndex(index);
+    return QString::fromUtf8(CSwordVerseKey::parseableText(*vk));
+}
+
 Rendering::CEntryDisplay* CSwordModuleInfo::getDisplay() const {
     return m_module ? dynamic_cast<Rendering::CEntryDisplay*>(m_module->getDisplay()) : nullptr;
 }
