@@ -36,6 +36,7 @@
 #include "backend/drivers/lmindexreaddirectory.h"
 #include "backend/drivers/lmindexfeeder.h"
 #include "backend/drivers/lmindextext.h"
+#include "backend/drivers/lmstrongsqueryparser.h"
 #include "util/cpointers.h"
 #include "util/cresmgr.h"
 #include "util/directory.h"
@@ -56,7 +57,6 @@ const char* featureValue(CSwordModuleInfo::Feature f) {
     }
 }
 
-/// Converts UTF-8 to a wide string in a reused buffer, cut at its size.
 /// The query with every "strong:" number widened to its plain and zero-padded
 /// forms: indices hold the numbers as the work gives them, padded or not.
 QString withStrongsForms(const QString& query) {
@@ -89,6 +89,7 @@ QString withStrongsForms(const QString& query) {
     return result;
 }
 
+/// The text as a wide string in the buffer, cut at its size.
 const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     // Worst case one wide character per UTF-16 unit.
     const QString cut = text.size() >= static_cast<int>(buffer.size())
@@ -753,7 +754,7 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                                                          BUFFER_CHARS));
         // A parser of our own: the library's static parse leaks its parser
         // when the question does not parse.
-        lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
+        LmStrongsQueryParser parser(_T("content"), &analyzer, reader.get());
         std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(question, wbuf)));
         LmHitCollector collector;
         searcher._search(query.get(), nullptr, &collector);

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -86,6 +87,7 @@ private slots:
     void notesLeaveWordBoundaries();
     void debianHits_data();
     void debianHits();
+    void paddedStrongsWildcards();
     void lexiconEntriesOfOneName();
     void hitsAsTheLibraryReadsThem_data();
     void hitsAsTheLibraryReadsThem();
@@ -509,6 +511,87 @@ void TestModuleIndex::debianHits() {
     QVERIFY(inBook);
     if (name == "engWEB2015eb" && words == "God created")
         QVERIFY(found.contains("Genesis 1:1"));
+}
+
+// The KJV writes its Strong's numbers padded to four digits ("G0025"), and
+// the library's own search matches wildcards against those texts: a padded
+// wildcard finds what the library finds, an unpadded one the numbers that
+// begin with its digits.
+void TestModuleIndex::paddedStrongsWildcards() {
+    CSwordModuleInfo* const kjv = work("engKJV2006eb");
+    QVERIFY(kjv);
+    if (!kjv->hasIndex())
+        kjv->buildIndex();
+
+    // The lemmas of every verse as the library reads them.
+    QHash<QString, QSet<long>> byLemma;
+    sword::SWModule* const mod = kjv->module();
+    auto* const modKey = dynamic_cast<sword::VerseKey*>(mod->getKey());
+    QVERIFY(modKey);
+    const bool intros = modKey->isIntros();
+    modKey->setIntros(true);
+    for (mod->setPosition(sword::TOP); !mod->popError(); mod->increment()) {
+        mod->renderText();
+        const sword::AttributeTypeList& attributes = mod->getEntryAttributes();
+        const auto words = attributes.find("Word");
+        if (words == attributes.end())
+            continue;
+        for (const auto& word : words->second)
+            for (const auto& value : word.second)
+                if (QByteArray(value.first.c_str()).startsWith("Lemma") && value.first != "LemmaClass")
+                    for (QString lemma : QString::fromUtf8(value.second.c_str()).split(' ', Qt::SkipEmptyParts)) {
+                        lemma.remove(QRegularExpression("^strong:"));
+                        byLemma[lemma.toUpper()].insert(modKey->getIndex());
+                    }
+    }
+    modKey->setIntros(intros);
+    QVERIFY(byLemma.contains("G0025") && byLemma.contains("H0430"));
+    // The verses of the lemmas that begin with the text, as the library's
+    // index matches a prefix.
+    const auto lemmasFrom = [&](const QStringList& prefixes) {
+        QSet<long> verses;
+        for (auto it = byLemma.constBegin(); it != byLemma.constEnd(); ++it)
+            for (const QString& prefix : prefixes)
+                if (it.key().startsWith(prefix))
+                    verses.unite(it.value());
+        return verses;
+    };
+
+    const struct {
+        const char* query;
+        QStringList prefixes;
+    } cases[] = {
+        {"strong:G002*", {"G002"}},
+        {"strong:H043*", {"H043"}},
+        {"strong:g002*", {"G002"}},
+        {"strong:G26*", {"G26", "G026", "G0026"}},
+        {"strong:H0430", {"H0430"}},
+        {"strong:G002* AND strong:G26*", {}},
+    };
+    for (const auto& c : cases) {
+        QSet<long> expected = lemmasFrom(c.prefixes);
+        if (c.prefixes.isEmpty())
+            expected = lemmasFrom({"G002"}).intersect(lemmasFrom({"G26", "G026", "G0026"}));
+        QVERIFY2(!expected.isEmpty(), c.query);
+        sword::ListKey noScope;
+        QVERIFY2(kjv->searchIndexed(c.query, noScope), c.query);
+        QSet<long> found;
+        const sword::ListKey& result = kjv->searchResult();
+        for (long i = 0; i < result.getCount(); ++i)
+            found.insert(dynamic_cast<const sword::VerseKey*>(result.getElement(i))->getIndex());
+        QVERIFY2(found == expected, qPrintable(QString("%1: %2 found, %3 expected, %4 in common")
+                                                   .arg(c.query)
+                                                   .arg(found.size())
+                                                   .arg(expected.size())
+                                                   .arg(QSet<long>(found).intersect(expected).size())));
+    }
+
+    // A padded number that no work writes finds nothing, and asks nothing.
+    shownMessages.clear();
+    sword::ListKey noScope;
+    QVERIFY(!kjv->searchIndexed("strong:G0000*", noScope));
+    QVERIFY(!kjv->searchIndexed("strong:G09999*", noScope));
+    QVERIFY(shownMessages.isEmpty());
 }
 
 // Entries that share a name are all indexed; the name is one hit.
