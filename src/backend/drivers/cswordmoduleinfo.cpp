@@ -48,6 +48,32 @@ namespace {
 const unsigned int INDEX_VERSION = 7;
 const std::size_t BUFFER_CHARS = 1048576;
 
+// The library's query parser recurses for every level of parentheses, and
+// builds the error of a query of more than 1024 clauses (two characters each
+// at the least) past the end of a buffer: texts beyond these bounds never
+// reach it.
+const int MAX_QUERY_LENGTH = 1000;
+const int MAX_QUERY_NESTING = 100;
+
+bool withinQueryBounds(const QString& query) {
+    if (query.size() > MAX_QUERY_LENGTH)
+        return false;
+    int depth = 0;
+    for (const QChar c : query) {
+        if (c == QLatin1Char('(') && ++depth > MAX_QUERY_NESTING)
+            return false;
+        if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+
+void showSearchAborted() {
+    util::showBackendMessage(
+        util::MessageKind::Warning, QCoreApplication::translate("QCoreApplication", "Search aborted"),
+        QCoreApplication::translate("QCoreApplication", "An internal error occurred while executing your search."));
+}
+
 const char* featureValue(CSwordModuleInfo::Feature f) {
     switch (f) {
         case CSwordModuleInfo::HebrewDef: return "HebrewDef";
@@ -733,6 +759,13 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
     if (standard.isEmpty())
         return false;
 
+    if (!withinQueryBounds(searchedText)) {
+        qWarning("A query of %d characters is refused: it is longer or nested deeper than a query can be.",
+                 int(searchedText.size()));
+        showSearchAborted();
+        return false;
+    }
+
     try {
         const TCHAR* noStopWords[] = {nullptr};
         lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
@@ -910,11 +943,7 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         searcher.close();
     } catch (...) {
         qWarning("CLucene exception occurred");
-        util::showBackendMessage(
-            util::MessageKind::Warning,
-            QCoreApplication::translate("QCoreApplication", "Search aborted"),
-            QCoreApplication::translate("QCoreApplication",
-                                        "An internal error occurred while executing your search."));
+        showSearchAborted();
         return false;
     }
     return !m_hitKeys.isEmpty();

@@ -95,6 +95,8 @@ private slots:
     void collectedDocuments();
     void blockReads();
     void searchEdges();
+    void queryBounds_data();
+    void queryBounds();
 
 private:
     CSwordModuleInfo* work(const char* name) { return m_backend->findModuleByName(QString::fromUtf8(name)); }
@@ -776,6 +778,47 @@ void TestModuleIndex::searchEdges() {
     QVERIFY(search.startSearch());
     QVERIFY(!search.foundItems());
     QCOMPARE(shownMessages, QStringList{"Search aborted"});
+}
+
+// Texts the query parser is not sound with (it recurses per parenthesis and
+// fails badly on more than 1024 clauses) end in the usual refusal before
+// they reach it; texts within the bounds are searched.
+void TestModuleIndex::queryBounds_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("searched");
+    const auto words = [](int length) {
+        QString text;
+        while (text.size() < length)
+            text += "light ";
+        return text.left(length);
+    };
+    const auto nested = [](int depth) { return QString(depth, '(') + "light" + QString(depth, ')'); };
+    QTest::newRow("1000 characters") << words(1000) << true;
+    QTest::newRow("1001 characters") << words(1001) << false;
+    QTest::newRow("100 KB of words") << words(100000) << false;
+    QTest::newRow("100 levels") << nested(100) << true;
+    QTest::newRow("101 levels") << nested(101) << false;
+    QTest::newRow("60000 levels") << nested(60000) << false;
+    QTest::newRow("101 groups of one level") << QString("(light) ").repeated(101).trimmed() << true;
+}
+
+void TestModuleIndex::queryBounds() {
+    QFETCH(QString, query);
+    QFETCH(bool, searched);
+    CSwordModuleInfo* bible = work("LmTestBible");
+    if (!bible->hasIndex())
+        bible->buildIndex();
+    sword::ListKey noScope;
+    QVERIFY(bible->searchIndexed("God", noScope));
+    shownMessages.clear();
+    QCOMPARE(bible->searchIndexed(query, noScope), searched);
+    if (searched) {
+        QCOMPARE(keysOf(bible->searchResult()), QStringList{"Genesis 1:3"});
+        QVERIFY(shownMessages.isEmpty());
+    } else {
+        QCOMPARE(shownMessages, QStringList{"Search aborted"});
+        QCOMPARE(bible->searchResultCount(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModuleIndex)
