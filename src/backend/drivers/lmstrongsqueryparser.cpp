@@ -10,26 +10,28 @@ namespace {
 
 const int paddedWidth = 4;
 
-/// Whether the text matches the wildcard pattern ("*" any run, "?" one character).
-bool wildcardMatches(const QString& pattern, int p, const QString& text, int t) {
-    while (p < pattern.size()) {
-        const QChar c = pattern.at(p);
-        if (c == QLatin1Char('*')) {
-            while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (int from = t; from <= text.size(); ++from)
-                if (wildcardMatches(pattern, p, text, from))
-                    return true;
+/// Whether the text matches the wildcard pattern ("*" any run, "?" one
+/// character), in time bounded by the product of their lengths.
+bool wildcardMatches(const QString& pattern, const QString& text) {
+    int p = 0, t = 0;
+    int star = -1, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern.at(p) == QLatin1Char('?') || pattern.at(p) == text.at(t))) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+            star = p++;
+            resume = t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++resume;
+        } else {
             return false;
         }
-        if (t == text.size() || (c != QLatin1Char('?') && c != text.at(t)))
-            return false;
-        ++p;
-        ++t;
     }
-    return t == text.size();
+    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
 }
 
 /// The length of the run of digits from the position on.
@@ -38,6 +40,18 @@ int digitsFrom(const QString& text, int from) {
     while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
         ++end;
     return end - from;
+}
+
+/// Closes and deletes the enumeration; null.
+lucene::index::TermEnum* closed(lucene::index::TermEnum* terms) {
+    if (terms) {
+        try {
+            terms->close();
+        } catch (...) {
+        }
+        _CLDELETE(terms);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -68,13 +82,15 @@ lucene::search::Query* LmStrongsQueryParser::paddedNumbers(const TCHAR* field, c
         return nullptr;
     const int width = std::max(paddedWidth, digitsFrom(pattern, 1));
 
-    // Every indexed number of the letter, padded, against the pattern.
+    // Every indexed number of the letter, padded, against the pattern. An
+    // error thrown inside the parser is reported unsoundly: on one the term
+    // is left to the library, whose search meets the error again.
     QStringList matching;
     const std::wstring letter(1, pattern.at(0).unicode());
     lucene::index::Term* first = _CLNEW lucene::index::Term(field, letter.c_str());
-    lucene::index::TermEnum* terms = m_reader->terms(first);
-    _CLDECDELETE(first);
+    lucene::index::TermEnum* terms = nullptr;
     try {
+        terms = m_reader->terms(first);
         for (bool more = terms->term(false) != nullptr; more; more = terms->next()) {
             const lucene::index::Term* const term = terms->term(false);
             if (!term || wcscmp(term->field(), field) != 0)
@@ -87,16 +103,16 @@ lucene::search::Query* LmStrongsQueryParser::paddedNumbers(const TCHAR* field, c
                 continue;
             const QString padded = number.left(1) + number.mid(1, digits).rightJustified(width, QLatin1Char('0'))
                                    + number.mid(1 + digits);
-            if (wildcardMatches(pattern, 0, padded, 0))
+            if (wildcardMatches(pattern, padded))
                 matching << number;
         }
     } catch (...) {
-        terms->close();
-        _CLDELETE(terms);
-        throw;
+        terms = closed(terms);
+        _CLDECDELETE(first);
+        return nullptr;
     }
-    terms->close();
-    _CLDELETE(terms);
+    terms = closed(terms);
+    _CLDECDELETE(first);
 
     // Groups within the library's limit of clauses per query; none matches
     // nothing.

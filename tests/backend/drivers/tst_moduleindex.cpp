@@ -548,32 +548,33 @@ void TestModuleIndex::paddedStrongsWildcards() {
     }
     modKey->setIntros(intros);
     QVERIFY(byLemma.contains("G0025") && byLemma.contains("H0430"));
-    // The verses of the lemmas that begin with the text, as the library's
-    // index matches a prefix.
-    const auto lemmasFrom = [&](const QStringList& prefixes) {
+    // The verses of the lemmas whose text matches, as the library's index
+    // matches a wildcard against the texts.
+    const auto lemmasMatching = [&](const QString& pattern) {
+        const QRegularExpression re("^(" + pattern + ")$");
         QSet<long> verses;
         for (auto it = byLemma.constBegin(); it != byLemma.constEnd(); ++it)
-            for (const QString& prefix : prefixes)
-                if (it.key().startsWith(prefix))
-                    verses.unite(it.value());
+            if (re.match(it.key()).hasMatch())
+                verses.unite(it.value());
         return verses;
     };
 
     const struct {
         const char* query;
-        QStringList prefixes;
+        const char* lemmas; // a pattern of the lemmas, or none for the conjunction
     } cases[] = {
-        {"strong:G002*", {"G002"}},
-        {"strong:H043*", {"H043"}},
-        {"strong:g002*", {"G002"}},
-        {"strong:G26*", {"G26", "G026", "G0026"}},
-        {"strong:H0430", {"H0430"}},
-        {"strong:G002* AND strong:G26*", {}},
+        {"strong:G002*", "G002.*"},
+        {"strong:H043*", "H043.*"},
+        {"strong:g002*", "G002.*"},
+        {"strong:G002?", "G002."},
+        {"strong:H0?30", "H0.30"},
+        {"strong:G26*", "G26.*|G026.*|G0026.*"},
+        {"strong:H0430", "H0430"},
+        {"strong:G002* AND strong:G26*", nullptr},
     };
     for (const auto& c : cases) {
-        QSet<long> expected = lemmasFrom(c.prefixes);
-        if (c.prefixes.isEmpty())
-            expected = lemmasFrom({"G002"}).intersect(lemmasFrom({"G26", "G026", "G0026"}));
+        const QSet<long> expected = c.lemmas ? lemmasMatching(c.lemmas)
+                                             : lemmasMatching("G002.*").intersect(lemmasMatching("G26.*|G026.*|G0026.*"));
         QVERIFY2(!expected.isEmpty(), c.query);
         sword::ListKey noScope;
         QVERIFY2(kjv->searchIndexed(c.query, noScope), c.query);
