@@ -10,6 +10,7 @@
 #include <QTextCodec>
 
 #include <listkey.h>
+#include <swmodule.h>
 #include <versekey.h>
 
 #include "backend/drivers/cswordmoduleinfo.h"
@@ -266,7 +267,10 @@ bool CExportManager::printByHyperlink(const QString& hyperlink, const CSwordBack
     CTextRendering::KeyTree tree;
     const ItemSettings settings = printSettings(displayOptions);
     if (module->type() == CSwordModuleInfo::Bible || module->type() == CSwordModuleInfo::Commentary) {
+        // The work's own versification reads the books it has beyond others.
         sword::VerseKey parser;
+        if (const auto* own = dynamic_cast<const sword::VerseKey*>(module->module()->getKey()))
+            parser.setVersificationSystem(own->getVersificationSystem());
         const QByteArray text = keyName.toUtf8();
         sword::ListKey verses;
         if (CSwordKey::isBoundedList(keyName))

@@ -13,6 +13,7 @@
 #include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/keys/cswordkey.h"
+#include "backend/keys/cswordversekey.h"
 #include "backend/managers/cdisplaytemplatemgr.h"
 #include "backend/managers/clanguagemgr.h"
 #include "backend/managers/cswordbackend.h"
@@ -174,7 +175,11 @@ QString CInfoDisplay::decodeCrossReference(const QString& data) {
     const Item::Settings settings(false, Item::Settings::KeyFaceShortReference);
     Rendering::CTextRendering::KeyTree tree;
     if (module && module->type() == CSwordModuleInfo::Bible) {
+        // Read in the work's own versification; the items get texts that the
+        // work's keys read back, which the library's shown texts are not always.
         sword::VerseKey vk;
+        if (const auto* own = dynamic_cast<const sword::VerseKey*>(module->module()->getKey()))
+            vk.setVersificationSystem(own->getVersificationSystem());
         sword::ListKey refs;
         if (CSwordKey::isBoundedList(references))
             refs = vk.parseVerseList(references.toUtf8().constData(), "Gen 1:1", true);
@@ -182,10 +187,13 @@ QString CInfoDisplay::decodeCrossReference(const QString& data) {
             sword::SWKey* key = refs.getElement(i);
             auto* range = dynamic_cast<sword::VerseKey*>(key);
             if (range && range->isBoundSet()) {
-                tree.append(new Item(QString::fromUtf8(range->getLowerBound().getText()),
-                                     QString::fromUtf8(range->getUpperBound().getText()), module, settings));
+                // The bound accessors share one key: take each text at once.
+                const QString lower = QString::fromUtf8(CSwordVerseKey::parseableText(range->getLowerBound()));
+                const QString upper = QString::fromUtf8(CSwordVerseKey::parseableText(range->getUpperBound()));
+                tree.append(new Item(lower, upper, module, settings));
             } else {
-                const QString text = QString::fromUtf8(key->getText());
+                const QString text = range ? QString::fromUtf8(CSwordVerseKey::parseableText(*range))
+                                           : QString::fromUtf8(key->getText());
                 tree.append(new Item(text, text, module, settings));
             }
         }

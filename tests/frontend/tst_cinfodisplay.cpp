@@ -164,6 +164,13 @@ private slots:
             << L{{CInfoDisplay::CrossReference, "NoSuchWork:John 3:16; Genesis 1:1"}}
             << QStringList{"crossrefinfo", "sword://Bible/LmTestBible/John 3:16", "sword://Bible/LmTestBible/Genesis 1:1"}
             << QStringList() << QStringList{"Cross references", "God so loved", "In the beginning"};
+        // Books beyond the default versification, and a book whose shown
+        // name the library reads as Revelation 1:1.
+        QTest::newRow("cross references in the work's versification")
+            << L{{CInfoDisplay::CrossReference, "engWEB2015eb:EsthGr 5:4; Tobit 1:1"}}
+            << QStringList{"sword://Bible/engWEB2015eb/EsthGr 5:4", "sword://Bible/engWEB2015eb/Tobit 1:1"}
+            << QStringList{"Revelation"}
+            << QStringList{"You know all things", "The book of the words of Tobit"};
         QTest::newRow("empty cross references")
             << L{{CInfoDisplay::CrossReference, ""}} << QStringList{"<div class=\"crossrefinfo\"><h3>Cross references</h3></div>"}
             << QStringList() << QStringList();

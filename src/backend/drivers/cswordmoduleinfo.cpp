@@ -36,6 +36,7 @@
 #include "backend/drivers/lmindexreaddirectory.h"
 #include "backend/drivers/lmindexfeeder.h"
 #include "backend/drivers/lmindextext.h"
+#include "backend/drivers/lmstrongsqueryparser.h"
 #include "util/cpointers.h"
 #include "util/cresmgr.h"
 #include "util/directory.h"
@@ -47,6 +48,32 @@ namespace {
 const unsigned int INDEX_VERSION = 7;
 const std::size_t BUFFER_CHARS = 1048576;
 
+// The library's query parser recurses for every level of parentheses, and
+// builds the error of a query of more than 1024 clauses (two characters each
+// at the least) past the end of a buffer: texts beyond these bounds never
+// reach it.
+const int MAX_QUERY_LENGTH = 1000;
+const int MAX_QUERY_NESTING = 100;
+
+bool withinQueryBounds(const QString& query) {
+    if (query.size() > MAX_QUERY_LENGTH)
+        return false;
+    int depth = 0;
+    for (const QChar c : query) {
+        if (c == QLatin1Char('(') && ++depth > MAX_QUERY_NESTING)
+            return false;
+        if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+
+void showSearchAborted() {
+    util::showBackendMessage(
+        util::MessageKind::Warning, QCoreApplication::translate("QCoreApplication", "Search aborted"),
+        QCoreApplication::translate("QCoreApplication", "An internal error occurred while executing your search."));
+}
+
 const char* featureValue(CSwordModuleInfo::Feature f) {
     switch (f) {
         case CSwordModuleInfo::HebrewDef: return "HebrewDef";
@@ -56,7 +83,6 @@ const char* featureValue(CSwordModuleInfo::Feature f) {
     }
 }
 
-/// Converts UTF-8 to a wide string in a reused buffer, cut at its size.
 /// The query with every "strong:" number widened to its plain and zero-padded
 /// forms: indices hold the numbers as the work gives them, padded or not.
 QString withStrongsForms(const QString& query) {
@@ -89,6 +115,7 @@ QString withStrongsForms(const QString& query) {
     return result;
 }
 
+/// The text as a wide string in the buffer, cut at its size.
 const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     // Worst case one wide character per UTF-16 unit.
     const QString cut = text.size() >= static_cast<int>(buffer.size())
@@ -734,6 +761,13 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
     if (standard.isEmpty())
         return false;
 
+    if (!withinQueryBounds(searchedText)) {
+        qWarning("A query of %d characters is refused: it is longer or nested deeper than a query can be.",
+                 int(searchedText.size()));
+        showSearchAborted();
+        return false;
+    }
+
     try {
         const TCHAR* noStopWords[] = {nullptr};
         lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
@@ -755,7 +789,7 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
                                                          BUFFER_CHARS));
         // A parser of our own: the library's static parse leaks its parser
         // when the question does not parse.
-        lucene::queryParser::QueryParser parser(_T("content"), &analyzer);
+        LmStrongsQueryParser parser(_T("content"), &analyzer, reader.get());
         std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(question, wbuf)));
         LmHitCollector collector;
         searcher._search(query.get(), nullptr, &collector);
@@ -911,11 +945,7 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         searcher.close();
     } catch (...) {
         qWarning("CLucene exception occurred");
-        util::showBackendMessage(
-            util::MessageKind::Warning,
-            QCoreApplication::translate("QCoreApplication", "Search aborted"),
-            QCoreApplication::translate("QCoreApplication",
-                                        "An internal error occurred while executing your search."));
+        showSearchAborted();
         return false;
     }
     return !m_hitKeys.isEmpty();
@@ -963,6 +993,19 @@ const sword::ListKey& CSwordModuleInfo::searchResult(const sword::ListKey* newRe
         }
     }
     return m_searchResult;
+}
+
+QString CSwordModuleInfo::verseReference(long index) const {
+    std::unique_ptr<sword::SWKey> key(m_module->createKey());
+    auto* const vk = dynamic_cast<sword::VerseKey*>(key.get());
+    if (!vk)
+        return QString();
+    // In the book-name language of the work's own key, which reads it back.
+    if (const auto* own = dynamic_cast<const sword::VerseKey*>(m_module->getKey()))
+        vk->setLocale(own->getLocale());
+    vk->setIntros(true);
+    vk->setIndex(index);
+    return QString::fromUtf8(CSwordVerseKey::parseableText(*vk));
 }
 
 Rendering::CEntryDisplay* CSwordModuleInfo::getDisplay() const {

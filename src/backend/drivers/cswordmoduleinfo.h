@@ -153,8 +153,16 @@ public:
     virtual bool searchIndexed(const QString& searchedText, sword::ListKey& scope);
     /// The hits of the last search as keys of the work; a new list replaces them.
     virtual const sword::ListKey& searchResult(const sword::ListKey* newResult = nullptr);
-    /// The texts of the hits' keys, in the order of searchResult().
+    /// The texts of the hits' keys, in the order of searchResult(). They are
+    /// for showing: the library cannot read every verse text it writes.
     const QStringList& searchResultKeys() const { return m_hitKeys; }
+    /// The verse positions of the hits in the order of searchResultKeys();
+    /// empty when the work is not keyed by verse.
+    const QVector<long>& searchResultIndices() const { return m_hitIndices; }
+    /// The key text of the verse at the position in a form the work's keys
+    /// read back to that entry, introductions included; empty when the work
+    /// is not keyed by verse.
+    QString verseReference(long index) const;
     int searchResultCount() const { return m_hitKeys.size(); }
 
 signals:

@@ -14,6 +14,13 @@
 
 namespace Search {
 
+namespace {
+
+/// The verse position of a row's hit.
+constexpr int placeRole = Qt::UserRole;
+
+} // namespace
+
 CSearchResultView::CSearchResultView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("searchResultView"));
     setToolTip(tr("Search result of the selected work"));
@@ -55,12 +62,18 @@ void CSearchResultView::setupTree(CSwordModuleInfo* module) {
     const QStringList& hits = module->searchResultKeys();
     if (hits.isEmpty())
         return;
+    // Rows show the library's text of a verse, which it cannot always read
+    // back: each verse row keeps its verse's position.
+    const QVector<long>& places = module->searchResultIndices();
+    const bool byPlace = places.size() == hits.size();
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> items;
     items.reserve(hits.size());
-    for (const QString& hit : hits) {
+    for (int i = 0; i < hits.size(); ++i) {
         auto* const item = new QTreeWidgetItem();
-        item->setText(0, hit);
+        item->setText(0, hits.at(i));
+        if (byPlace)
+            item->setData(0, placeRole, static_cast<qlonglong>(places.at(i)));
         items << item;
     }
     addTopLevelItems(items);
@@ -83,9 +96,16 @@ void CSearchResultView::setupStrongsTree(CSwordModuleInfo* module, QStringList* 
     setUpdatesEnabled(true);
 }
 
+QString CSearchResultView::keyOf(const QTreeWidgetItem* item) const {
+    const QVariant place = item->data(0, placeRole);
+    if (place.isValid() && m_module)
+        return m_module->verseReference(static_cast<long>(place.toLongLong()));
+    return item->text(0);
+}
+
 void CSearchResultView::executed(QTreeWidgetItem* current, QTreeWidgetItem*) {
     if (current)
-        emit keySelected(current->text(0));
+        emit keySelected(keyOf(current));
     else
         emit keyDeselected();
 }
@@ -98,7 +118,7 @@ void CSearchResultView::contextMenuEvent(QContextMenuEvent* event) {
 QStringList CSearchResultView::selectedKeys() const {
     QStringList keys;
     for (QTreeWidgetItem* item : selectedItems())
-        keys << item->text(0);
+        keys << keyOf(item);
     return keys;
 }
 
@@ -143,7 +163,7 @@ QMimeData* CSearchResultView::mimeData(const QList<QTreeWidgetItem*> items) cons
     auto* const data = new LMMimeData();
     const QString name = m_module ? m_module->name() : QString();
     for (QTreeWidgetItem* item : items)
-        data->appendBookmark(name, item->text(0), QString());
+        data->appendBookmark(name, keyOf(item), QString());
     return data;
 }
 

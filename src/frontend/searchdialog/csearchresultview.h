@@ -44,6 +44,9 @@ protected:
 
 private:
     void exportItems(bool copy, bool withText);
+    /// The key text of a row's hit: made from the verse position of the hit
+    /// where the row has one, else the row's text.
+    QString keyOf(const QTreeWidgetItem* item) const;
     QStringList selectedKeys() const;
 
     QMenu* m_saveMenu;

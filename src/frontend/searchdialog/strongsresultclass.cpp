@@ -57,9 +57,12 @@ void StrongsResultClass::initStrongsResults() {
         false, Rendering::CTextRendering::KeyTreeItem::Settings::KeyFaceVerseNumber);
 
     // Copied: a search over the bus meanwhile would replace the work's list.
+    // Verses are read at their positions, not through their shown texts.
     const QStringList keys = m_module->searchResultKeys();
+    const QVector<long> places = m_module->searchResultIndices();
     if (keys.isEmpty())
         return;
+    const bool byPlace = places.size() == keys.size();
 
     QCoreApplication::processEvents();
     m_results.clear();
@@ -80,7 +83,7 @@ void StrongsResultClass::initStrongsResults() {
             m_results.clear();
             return;
         }
-        const QString& key = keys.at(i);
+        const QString key = byPlace ? m_module->verseReference(places.at(i)) : keys.at(i);
         const QString html = render.renderSingleKey(key, works, settings);
         int position = 0;
         for (;;) {

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -86,6 +87,7 @@ private slots:
     void notesLeaveWordBoundaries();
     void debianHits_data();
     void debianHits();
+    void paddedStrongsWildcards();
     void lexiconEntriesOfOneName();
     void hitsAsTheLibraryReadsThem_data();
     void hitsAsTheLibraryReadsThem();
@@ -93,6 +95,8 @@ private slots:
     void collectedDocuments();
     void blockReads();
     void searchEdges();
+    void queryBounds_data();
+    void queryBounds();
 
 private:
     CSwordModuleInfo* work(const char* name) { return m_backend->findModuleByName(QString::fromUtf8(name)); }
@@ -511,6 +515,88 @@ void TestModuleIndex::debianHits() {
         QVERIFY(found.contains("Genesis 1:1"));
 }
 
+// The KJV writes its Strong's numbers padded to four digits ("G0025"), and
+// the library's own search matches wildcards against those texts: a padded
+// wildcard finds what the library finds, an unpadded one the numbers that
+// begin with its digits.
+void TestModuleIndex::paddedStrongsWildcards() {
+    CSwordModuleInfo* const kjv = work("engKJV2006eb");
+    QVERIFY(kjv);
+    if (!kjv->hasIndex())
+        kjv->buildIndex();
+
+    // The lemmas of every verse as the library reads them.
+    QHash<QString, QSet<long>> byLemma;
+    sword::SWModule* const mod = kjv->module();
+    auto* const modKey = dynamic_cast<sword::VerseKey*>(mod->getKey());
+    QVERIFY(modKey);
+    const bool intros = modKey->isIntros();
+    modKey->setIntros(true);
+    for (mod->setPosition(sword::TOP); !mod->popError(); mod->increment()) {
+        mod->renderText();
+        const sword::AttributeTypeList& attributes = mod->getEntryAttributes();
+        const auto words = attributes.find("Word");
+        if (words == attributes.end())
+            continue;
+        for (const auto& word : words->second)
+            for (const auto& value : word.second)
+                if (QByteArray(value.first.c_str()).startsWith("Lemma") && value.first != "LemmaClass")
+                    for (QString lemma : QString::fromUtf8(value.second.c_str()).split(' ', Qt::SkipEmptyParts)) {
+                        lemma.remove(QRegularExpression("^strong:"));
+                        byLemma[lemma.toUpper()].insert(modKey->getIndex());
+                    }
+    }
+    modKey->setIntros(intros);
+    QVERIFY(byLemma.contains("G0025") && byLemma.contains("H0430"));
+    // The verses of the lemmas whose text matches, as the library's index
+    // matches a wildcard against the texts.
+    const auto lemmasMatching = [&](const QString& pattern) {
+        const QRegularExpression re("^(" + pattern + ")$");
+        QSet<long> verses;
+        for (auto it = byLemma.constBegin(); it != byLemma.constEnd(); ++it)
+            if (re.match(it.key()).hasMatch())
+                verses.unite(it.value());
+        return verses;
+    };
+
+    const struct {
+        const char* query;
+        const char* lemmas; // a pattern of the lemmas, or none for the conjunction
+    } cases[] = {
+        {"strong:G002*", "G002.*"},
+        {"strong:H043*", "H043.*"},
+        {"strong:g002*", "G002.*"},
+        {"strong:G002?", "G002."},
+        {"strong:H0?30", "H0.30"},
+        {"strong:G26*", "G26.*|G026.*|G0026.*"},
+        {"strong:H0430", "H0430"},
+        {"strong:G002* AND strong:G26*", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QSet<long> expected = c.lemmas ? lemmasMatching(c.lemmas)
+                                             : lemmasMatching("G002.*").intersect(lemmasMatching("G26.*|G026.*|G0026.*"));
+        QVERIFY2(!expected.isEmpty(), c.query);
+        sword::ListKey noScope;
+        QVERIFY2(kjv->searchIndexed(c.query, noScope), c.query);
+        QSet<long> found;
+        const sword::ListKey& result = kjv->searchResult();
+        for (long i = 0; i < result.getCount(); ++i)
+            found.insert(dynamic_cast<const sword::VerseKey*>(result.getElement(i))->getIndex());
+        QVERIFY2(found == expected, qPrintable(QString("%1: %2 found, %3 expected, %4 in common")
+                                                   .arg(c.query)
+                                                   .arg(found.size())
+                                                   .arg(expected.size())
+                                                   .arg(QSet<long>(found).intersect(expected).size())));
+    }
+
+    // A padded number that no work writes finds nothing, and asks nothing.
+    shownMessages.clear();
+    sword::ListKey noScope;
+    QVERIFY(!kjv->searchIndexed("strong:G0000*", noScope));
+    QVERIFY(!kjv->searchIndexed("strong:G09999*", noScope));
+    QVERIFY(shownMessages.isEmpty());
+}
+
 // Entries that share a name are all indexed; the name is one hit.
 void TestModuleIndex::lexiconEntriesOfOneName() {
     CSwordModuleInfo* lex = work("StrongsHebrew");
@@ -693,6 +779,47 @@ void TestModuleIndex::searchEdges() {
     QVERIFY(search.startSearch());
     QVERIFY(!search.foundItems());
     QCOMPARE(shownMessages, QStringList{"Search aborted"});
+}
+
+// Texts the query parser is not sound with (it recurses per parenthesis and
+// fails badly on more than 1024 clauses) end in the usual refusal before
+// they reach it; texts within the bounds are searched.
+void TestModuleIndex::queryBounds_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("searched");
+    const auto words = [](int length) {
+        QString text;
+        while (text.size() < length)
+            text += "light ";
+        return text.left(length);
+    };
+    const auto nested = [](int depth) { return QString(depth, '(') + "light" + QString(depth, ')'); };
+    QTest::newRow("1000 characters") << words(1000) << true;
+    QTest::newRow("1001 characters") << words(1001) << false;
+    QTest::newRow("100 KB of words") << words(100000) << false;
+    QTest::newRow("100 levels") << nested(100) << true;
+    QTest::newRow("101 levels") << nested(101) << false;
+    QTest::newRow("60000 levels") << nested(60000) << false;
+    QTest::newRow("101 groups of one level") << QString("(light) ").repeated(101).trimmed() << true;
+}
+
+void TestModuleIndex::queryBounds() {
+    QFETCH(QString, query);
+    QFETCH(bool, searched);
+    CSwordModuleInfo* bible = work("LmTestBible");
+    if (!bible->hasIndex())
+        bible->buildIndex();
+    sword::ListKey noScope;
+    QVERIFY(bible->searchIndexed("God", noScope));
+    shownMessages.clear();
+    QCOMPARE(bible->searchIndexed(query, noScope), searched);
+    if (searched) {
+        QCOMPARE(keysOf(bible->searchResult()), QStringList{"Genesis 1:3"});
+        QVERIFY(shownMessages.isEmpty());
+    } else {
+        QCOMPARE(shownMessages, QStringList{"Search aborted"});
+        QCOMPARE(bible->searchResultCount(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModuleIndex)

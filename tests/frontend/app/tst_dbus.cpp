@@ -254,6 +254,24 @@ private slots:
                  (QStringList{"[LmTestBible] Gen.1.3", "[LmTestBible] Gen.1.3"}));
     }
 
+    // Query texts the parser is not sound with are refused before they
+    // reach it, and the program answers on.
+    void hostileSearchesOverTheBus() {
+        Program p({"--ignore-session"});
+        QVERIFY(p.up());
+        const QString nested = QString(60000, '(') + "love" + QString(60000, ')');
+        QCOMPARE(nested.size(), 120004);
+        QCOMPARE(p.list("searchInModule", "LmTestBible", nested), QStringList());
+        QCOMPARE(p.list("searchInModule", "LmTestBible", "light"), QStringList{"[LmTestBible] Gen.1.3"});
+        QString words;
+        while (words.size() < 100000)
+            words += "light ";
+        QCOMPARE(p.list("searchInModule", "LmTestBible", words), QStringList());
+        QCOMPARE(p.list("searchInModule", "LmTestBible", words.left(1000)), QStringList{"[LmTestBible] Gen.1.3"});
+        QCOMPARE(p.list("searchInDefaultBible", nested), QStringList());
+        QCOMPARE(p.reference(), QString());
+    }
+
     void openDefaultBibleFromTheCommandLine_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("crashedLastTime");

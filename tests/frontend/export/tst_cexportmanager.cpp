@@ -224,6 +224,24 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("G0025")), qPrintable(text)); // no Strong's numbers
     }
 
+    // A link into a book that the default versification lacks, whose shown
+    // name the library reads as Revelation 1:1.
+    void linkIntoTheWorksOwnBooks() {
+        const QString pdf = m_dir.filePath(QStringLiteral("greek.pdf"));
+        Printing::CPrinter::setPdfOutputFile(pdf);
+        CExportManager manager(QString(), true, QString(), everything(), lines());
+        const bool printed = manager.printByHyperlink(QStringLiteral("sword://Bible/engWEB2015eb/EsthGr 5:4"), lines(),
+                                                      everything());
+        Printing::CPrinter::setPdfOutputFile(QString());
+        QVERIFY(printed);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        QVERIFY2(text.contains(QLatin1String("You know all things")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Revelation")), qPrintable(text));
+    }
+
     void linkToAWorkNotInstalled() {
         const QString pdf = m_dir.filePath(QStringLiteral("none.pdf"));
         Printing::CPrinter::setPdfOutputFile(pdf);

@@ -221,6 +221,24 @@ private slots:
         child<QRadioButton>("allWords")->click();
     }
 
+    // A stored text longer than a query can be is refused like a query the
+    // parser rejects, also where the parser would read it.
+    void storedTextBeyondTheBounds() {
+        const QString words = QString("light ").repeated(200).trimmed();
+        CLMConfig::set(CLMConfig::searchTexts, QStringList{words, "light"});
+        CSearchDialog::openDialog({work("LmTestBible")}, QString());
+        child<QRadioButton>("freeSyntax")->click();
+        QCOMPARE(textBox()->findText(words), 1);
+        textBox()->setCurrentIndex(1);
+        QCOMPARE(textBox()->currentText(), words);
+        QTest::mouseClick(child<QPushButton>("searchButton"), Qt::LeftButton);
+        QCOMPARE(backendMessages, QStringList{"Search aborted"});
+        QVERIFY(shownWorks().isEmpty());
+        search("light");
+        QCOMPARE(shownWorks(), QStringList{"LmTestBible|1"});
+        child<QRadioButton>("allWords")->click();
+    }
+
     void reloadThenSearch() {
         CSearchDialog::openDialog({work("LmTestBible"), work("LmTestComm")}, "God");
         QCOMPARE(shownWorks().size(), 2);
