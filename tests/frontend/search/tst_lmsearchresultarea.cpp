@@ -14,16 +14,20 @@
 #include "frontend/searchdialog/lmsearchresultarea.h"
 #include "testkit/backend.h"
 #include "testkit/gui/modal.h"
+#include "testkit/gui/saveas.h"
+#include "testkit/testkit.h"
 #include "util/cpointers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebFrame>
@@ -287,6 +291,17 @@ private slots:
         dialog.show();
         QDir().mkpath(testkit::buildDir() + "/shots");
         dialog.grab().save(testkit::buildDir() + "/shots/search-analysis.png");
+
+        // Saved under a name typed without suffix, the page gets ".html".
+        QTemporaryDir folder(QDir::tempPath() + "/lumora-analysis-XXXXXX");
+        QVERIFY(folder.isValid());
+        {
+            testkit::SaveAs as(folder.filePath("analysis"));
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save), Qt::LeftButton);
+            QVERIFY(as.answered());
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"analysis.html"});
+        QVERIFY(testkit::readFile(folder.filePath("analysis.html")).contains("<th>&lt;i&gt;the&lt;/i&gt;</th>"));
     }
 };
 
