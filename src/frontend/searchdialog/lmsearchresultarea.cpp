@@ -13,6 +13,7 @@
 #include "util/tool.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -42,6 +43,14 @@ void LmSearchResultArea::initView() {
     setMinimumSize(QSize(40 * m, 15 * m));
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("searchResultNote"));
+    m_noteLabel->setTextFormat(Qt::PlainText);
+    m_noteLabel->setWordWrap(true);
+    m_noteLabel->setFrameShape(QFrame::StyledPanel);
+    m_noteLabel->setMargin(m / 2);
+    m_noteLabel->hide();
+    layout->addWidget(m_noteLabel);
     m_mainSplitter = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(m_mainSplitter);
 
@@ -121,7 +130,14 @@ void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules
     setAnalysisEnabled(true);
 }
 
+void LmSearchResultArea::showSearchNotRun(const QString& reason) {
+    m_noteLabel->setText(reason);
+    m_noteLabel->show();
+}
+
 void LmSearchResultArea::reset() {
+    m_noteLabel->hide();
+    m_noteLabel->clear();
     m_moduleListBox->clearResults();
     m_resultListBox->clearResults();
     cancelPreview();

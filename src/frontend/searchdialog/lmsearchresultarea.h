@@ -9,6 +9,7 @@
 class CReadDisplay;
 class CSwordModuleInfo;
 class QFrame;
+class QLabel;
 class QSplitter;
 
 class QTimer;
@@ -29,6 +30,9 @@ public:
 
     /// Shows the hits each work kept from the search just finished.
     void setSearchResult(const QList<CSwordModuleInfo*>& modules);
+    /// Says in the empty area why no work was searched; the next reset()
+    /// takes the note away.
+    void showSearchNotRun(const QString& reason);
 
     /// The words of a query that can appear in the text: no operators, no
     /// negated words, no terms made of wildcards only.
@@ -61,6 +65,7 @@ private:
     void saveDialogSettings();
     void setAnalysisEnabled(bool enabled);
 
+    QLabel* m_noteLabel;
     CModuleResultView* m_moduleListBox;
     CSearchResultView* m_resultListBox;
     QFrame* m_displayFrame;
