@@ -48,6 +48,9 @@ protected slots:
 
 private:
     void exportResult(int kind);
+    /// Sizes the columns to their header and texts, those of collapsed words
+    /// too.
+    void fitColumns();
 
     QMenu* m_saveMenu;
     QAction* m_saveReferenceOnly;

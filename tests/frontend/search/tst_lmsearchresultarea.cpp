@@ -1,6 +1,7 @@
 // The result area of the search dialog: query terms, highlighting, the
 // preview, the result lists with their exports and the analysis chart.
 // lumora-test: timeout=600
+#include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
 #include "frontend/cmoduleindexdialog.h"
@@ -24,12 +25,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
@@ -247,6 +250,54 @@ private slots:
             QVERIFY(!list->currentItem());
             QTRY_VERIFY(previewText().trimmed().isEmpty());
         }
+    }
+
+    // On the first opening, also of a larger dialog, the work list shows its
+    // work names, words and counts whole.
+    void workListColumnsFitTheirTexts_data() {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("words") << "God";
+        QTest::newRow("Strong's number") << "strong:H430 ";
+    }
+    void workListColumnsFitTheirTexts() {
+        QFETCH(QString, query);
+        CSwordModuleInfo* const kjv = work("engKJV2006eb");
+        if (!kjv->hasIndex())
+            CModuleIndexDialog::getInstance()->indexAllModules({kjv});
+        CLMConfig::set(CLMConfig::searchMainSplitterSizes, QList<int>());
+        CLMConfig::set(CLMConfig::searchResultSplitterSizes, QList<int>());
+        CLMConfig::set(CLMConfig::searchDialogWidth, 900);
+        CLMConfig::set(CLMConfig::searchDialogHeight, 600);
+        search({kjv, work("LmTestBible")}, query);
+        QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
+        QCOMPARE(works->topLevelItemCount(), 2);
+        works->expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(works->window()));
+        const QFontMetrics metrics(works->font());
+        int rows = 0;
+        int countWidth = 0;
+        for (QTreeWidgetItemIterator it(works); *it; ++it, ++rows) {
+            countWidth = qMax(countWidth, metrics.horizontalAdvance((*it)->text(1)));
+            int depth = works->rootIsDecorated() ? 1 : 0;
+            for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            for (int column = 0; column < 2; ++column) {
+                const QString text = (*it)->text(column);
+                int needed = metrics.horizontalAdvance(text);
+                if (column == 0)
+                    needed += depth * works->indentation() + ((*it)->icon(0).isNull() ? 0 : works->iconSize().width());
+                QVERIFY2(works->columnWidth(column) >= needed,
+                         qPrintable(QString("%1: %2 < %3").arg(text).arg(works->columnWidth(column)).arg(needed)));
+            }
+        }
+        QVERIFY(rows > (query.startsWith("strong:") ? 3 : 1));
+        // Both columns lie within the list, without scrolling.
+        QCOMPARE(works->header()->sectionViewportPosition(0), 0);
+        QVERIFY2(works->header()->sectionViewportPosition(1) + countWidth <= works->viewport()->width(),
+                 qPrintable(QString::number(works->viewport()->width())));
+        QDir().mkpath(testkit::buildDir() + "/shots");
+        works->window()->grab().save(testkit::buildDir() + "/shots/search-work-list-"
+                                     + QString(QTest::currentDataTag()).replace(' ', '-').remove('\'') + ".png");
     }
 
     void reloadWhileHitsAreGrouped() {
