@@ -104,6 +104,12 @@ testkit::ModalAnswer* answerFileDialog(FileDialogSeen* seen, const QString& fold
         seen->listed = listedFiles(dialog, awaited);
         if (!folder.isEmpty())
             dialog->setDirectory(folder);
+        // An open dialog would refuse a missing file with a message box.
+        if (dialog->acceptMode() == QFileDialog::AcceptOpen
+            && !QFileInfo::exists(dialog->directory().filePath(typed))) {
+            dialog->reject();
+            return;
+        }
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
         static_cast<QDialog*>(dialog)->accept();
     });
