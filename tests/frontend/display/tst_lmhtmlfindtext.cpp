@@ -51,7 +51,8 @@ int selectionOffset(CDisplayWindow* w) {
 QList<int> wordOffsets(CDisplayWindow* w, const QString& word) {
     const QString text = viewOf(w)->page()->mainFrame()->evaluateJavaScript("document.body.textContent").toString();
     QList<int> out;
-    for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0; at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
+    for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
         out << at;
     return out;
 }

@@ -209,7 +209,8 @@ void TestLmShortcutsEditor::captureTakesTheModifiersOfThePress() {
             }
         }
         QCOMPARE(dialog->getFirstKeys(), recorded);
-        QCOMPARE(dialog->findChild<QLabel*>("firstKeys")->text(), keys(qPrintable(recorded)).toString(QKeySequence::NativeText));
+        QCOMPARE(dialog->findChild<QLabel*>("firstKeys")->text(),
+                 keys(qPrintable(recorded)).toString(QKeySequence::NativeText));
         dialog->accept();
     });
     QCOMPARE(cell("Sync", 1), keys(qPrintable(recorded)).toString(QKeySequence::NativeText));
