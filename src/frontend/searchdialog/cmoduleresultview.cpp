@@ -90,6 +90,7 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
 
 void CModuleResultView::fitColumns() {
     const QStyleOptionViewItem options = viewOptions();
+    m_fittedColumnsWidth = 0;
     for (int column = 0; column < columnCount(); ++column) {
         int width = header()->sectionSizeHint(column);
         for (QTreeWidgetItemIterator it(this); *it; ++it) {
@@ -104,6 +105,7 @@ void CModuleResultView::fitColumns() {
             width = qMax(width, itemWidth);
         }
         setColumnWidth(column, width);
+        m_fittedColumnsWidth += width;
     }
 }
 

@@ -64,6 +64,10 @@ private:
     void loadDialogSettings();
     void saveDialogSettings();
     void setAnalysisEnabled(bool enabled);
+    /// Until the user sizes the columns of the area, widens the left one so
+    /// that the work list shows its columns whole; the preview keeps a
+    /// readable width.
+    void fitWorkList();
 
     QLabel* m_noteLabel;
     CModuleResultView* m_moduleListBox;
@@ -77,6 +81,8 @@ private:
     QString m_previewKey;
     QSplitter* m_mainSplitter;
     QSplitter* m_resultListSplitter;
+    /// The left column has the width the user chose (saved or dragged).
+    bool m_listWidthChosen = false;
 };
 
 } // namespace Search

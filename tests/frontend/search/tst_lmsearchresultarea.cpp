@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -256,23 +257,29 @@ private slots:
     // work names, words and counts whole.
     void workListColumnsFitTheirTexts_data() {
         QTest::addColumn<QString>("query");
-        QTest::newRow("words") << "God";
-        QTest::newRow("Strong's number") << "strong:H430 ";
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("words") << "God" << QSize(900, 600);
+        QTest::newRow("Strong's number") << "strong:H430 " << QSize(900, 600);
+        QTest::newRow("Strong's number, first size") << "strong:H430 " << QSize(200, 400);
     }
     void workListColumnsFitTheirTexts() {
         QFETCH(QString, query);
+        QFETCH(QSize, size);
         CSwordModuleInfo* const kjv = work("engKJV2006eb");
         if (!kjv->hasIndex())
             CModuleIndexDialog::getInstance()->indexAllModules({kjv});
         CLMConfig::set(CLMConfig::searchMainSplitterSizes, QList<int>());
         CLMConfig::set(CLMConfig::searchResultSplitterSizes, QList<int>());
-        CLMConfig::set(CLMConfig::searchDialogWidth, 900);
-        CLMConfig::set(CLMConfig::searchDialogHeight, 600);
+        CLMConfig::set(CLMConfig::searchDialogWidth, size.width());
+        CLMConfig::set(CLMConfig::searchDialogHeight, size.height());
         search({kjv, work("LmTestBible")}, query);
         QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
         QCOMPARE(works->topLevelItemCount(), 2);
         works->expandAll();
         QVERIFY(QTest::qWaitForWindowExposed(works->window()));
+        QDir().mkpath(testkit::buildDir() + "/shots");
+        works->window()->grab().save(testkit::buildDir() + "/shots/search-work-list-"
+                                     + QString(QTest::currentDataTag()).replace(' ', '-').remove('\'').remove(',') + ".png");
         const QFontMetrics metrics(works->font());
         int rows = 0;
         int countWidth = 0;
@@ -295,9 +302,21 @@ private slots:
         QCOMPARE(works->header()->sectionViewportPosition(0), 0);
         QVERIFY2(works->header()->sectionViewportPosition(1) + countWidth <= works->viewport()->width(),
                  qPrintable(QString::number(works->viewport()->width())));
-        QDir().mkpath(testkit::buildDir() + "/shots");
-        works->window()->grab().save(testkit::buildDir() + "/shots/search-work-list-"
-                                     + QString(QTest::currentDataTag()).replace(' ', '-').remove('\'') + ".png");
+
+        // A width the user chose stays.
+        Search::CSearchDialog::closeDialog();
+        QTest::qWait(0);
+        CLMConfig::set(CLMConfig::searchMainSplitterSizes, QList<int>{60, 600});
+        search({kjv, work("LmTestBible")}, QString());
+        QSplitter* splitter = nullptr;
+        for (QSplitter* s : Search::CSearchDialog::getSearchDialog()->findChild<LmSearchResultArea*>()->findChildren<QSplitter*>())
+            if (s->orientation() == Qt::Horizontal)
+                splitter = s;
+        QVERIFY(splitter);
+        const QList<int> chosen = splitter->sizes();
+        Search::CSearchDialog::getSearchDialog()->setSearchText(query);
+        Search::CSearchDialog::getSearchDialog()->startSearch();
+        QCOMPARE(splitter->sizes(), chosen);
     }
 
     void reloadWhileHitsAreGrouped() {
