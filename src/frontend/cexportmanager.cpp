@@ -20,6 +20,7 @@
 #include "backend/rendering/chtmlexportrendering.h"
 #include "backend/rendering/cplaintextexportrendering.h"
 #include "frontend/cprinter.h"
+#include "util/gui/dialogutil.h"
 #include "util/gui/tool.h"
 
 using Rendering::CHTMLExportRendering;
@@ -336,8 +337,8 @@ const QString CExportManager::filterString(Format format) {
 
 const QString CExportManager::getSaveFileName(Format format) {
     // The file tool asks before it overwrites, so the dialog does not ask as well.
-    return QFileDialog::getSaveFileName(nullptr, QObject::tr("Save file"), QString(), filterString(format), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return util::getSaveFileName(nullptr, QObject::tr("Save file"), filterString(format),
+                                 QFileDialog::DontConfirmOverwrite);
 }
 
 QProgressDialog* CExportManager::progressDialog() {

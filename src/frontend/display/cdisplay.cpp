@@ -5,11 +5,11 @@
 #include "frontend/display/chtmlwritedisplay.h"
 #include "frontend/display/cplainwritedisplay.h"
 #include "frontend/display/lmhtmlreaddisplay.h"
+#include "util/gui/dialogutil.h"
 #include "util/gui/tool.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QTextCodec>
 
 CDisplay::CDisplay(CDisplayWindow* parent)
@@ -52,8 +52,7 @@ bool CDisplay::save(TextType format, TextPart part) {
                  + QObject::tr("All files") + QStringLiteral(" (*.*)");
         codec = QTextCodec::codecForLocale();
     }
-    const QString fileName =
-        QFileDialog::getSaveFileName(nullptr, QObject::tr("Save document ..."), QString(), filter);
+    const QString fileName = util::getSaveFileName(nullptr, QObject::tr("Save document ..."), filter);
     if (fileName.isEmpty())
         return false;
     return util::tool::savePlainFile(fileName, content, false, codec);

@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
 
@@ -57,6 +59,12 @@ LmHtmlFindText::LmHtmlFindText(CMDIArea* area, QWidget* parent, Qt::WindowFlags 
     m_caseBox->setObjectName(QStringLiteral("caseBox"));
     m_caseBox->setToolTip(QCoreApplication::translate("findTextDialog", "Search with case sensitivity"));
     frameLayout->addWidget(m_caseBox);
+    m_resultLabel = new QLabel(findFrame);
+    m_resultLabel->setObjectName(QStringLiteral("findResultLabel"));
+    m_resultLabel->setTextFormat(Qt::PlainText);
+    m_resultLabel->setWordWrap(true);
+    m_resultLabel->hide();
+    frameLayout->addWidget(m_resultLabel);
     frameLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout->addWidget(findFrame);
 
@@ -125,5 +133,25 @@ void LmHtmlFindText::find(bool backward) {
     const QString text = m_findTextComboBox->currentText();
     if (text.isEmpty())
         return;
-    view->findText(text, flags);
+    // An empty search clears the caret, so that the engine starts at the top.
+    if (view->selectedText().isEmpty())
+        view->findText(QString());
+    if (view->findText(text, flags))
+        m_resultLabel->hide();
+    else
+        showNotFound(view, text, backward);
+}
+
+void LmHtmlFindText::showNotFound(QWebView* view, const QString& text, bool backward) {
+    const Qt::CaseSensitivity cs = m_caseBox->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!view->page()->mainFrame()->toPlainText().contains(text, cs))
+        m_resultLabel->setText(
+            QCoreApplication::translate("findTextDialog", "\"%1\" is not on the page.").arg(text));
+    else if (backward)
+        m_resultLabel->setText(
+            QCoreApplication::translate("findTextDialog", "No further match of \"%1\" above the selection.").arg(text));
+    else
+        m_resultLabel->setText(
+            QCoreApplication::translate("findTextDialog", "No further match of \"%1\" below the selection.").arg(text));
+    m_resultLabel->show();
 }

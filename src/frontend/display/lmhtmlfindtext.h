@@ -6,6 +6,7 @@
 class CMDIArea;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QWebView;
 
@@ -24,11 +25,17 @@ public slots:
     void findPrevious();
 
 private:
+    /// Selects the next match after the selection, or from the top of the
+    /// page (the bottom when backward) when nothing is selected: a click in
+    /// the page leaves only a caret, which is no start.
     void find(bool backward);
+    /// Says below the text field that the search found nothing.
+    void showNotFound(QWebView* view, const QString& text, bool backward);
 
     CMDIArea* m_area;
     QComboBox* m_findTextComboBox;
     QCheckBox* m_caseBox;
+    QLabel* m_resultLabel;
     QPushButton* m_previousButton;
     QPushButton* m_nextButton;
     QPushButton* m_closeButton;

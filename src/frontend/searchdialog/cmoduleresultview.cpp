@@ -11,11 +11,13 @@
 #include "util/gui/tool.h"
 #include "util/tool.h"
 
+#include <QAbstractItemDelegate>
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QTreeWidgetItemIterator>
 
 #include <listkey.h>
 
@@ -83,6 +85,28 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
             setupStrongsResults(work, item, number);
     }
     setRootIsDecorated(strongs);
+    fitColumns();
+}
+
+void CModuleResultView::fitColumns() {
+    const QStyleOptionViewItem options = viewOptions();
+    m_fittedColumnsWidth = 0;
+    for (int column = 0; column < columnCount(); ++column) {
+        int width = header()->sectionSizeHint(column);
+        for (QTreeWidgetItemIterator it(this); *it; ++it) {
+            const QModelIndex index = indexFromItem(*it, column);
+            int itemWidth = itemDelegate(index)->sizeHint(options, index).width();
+            if (column == 0) {
+                int depth = rootIsDecorated() ? 1 : 0;
+                for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+                    ++depth;
+                itemWidth += depth * indentation();
+            }
+            width = qMax(width, itemWidth);
+        }
+        setColumnWidth(column, width);
+        m_fittedColumnsWidth += width;
+    }
 }
 
 void CModuleResultView::setupStrongsResults(CSwordModuleInfo* module, QTreeWidgetItem* parent,

@@ -31,6 +31,8 @@ public:
     virtual QSize sizeHint() { return m_size; }
     /// Empties the tree and drops the Strong's groups.
     void clearResults();
+    /// The width the columns need together, as last sized to their texts.
+    int fittedColumnsWidth() const { return m_fittedColumnsWidth; }
 
 signals:
     void moduleSelected(CSwordModuleInfo*);
@@ -48,6 +50,9 @@ protected slots:
 
 private:
     void exportResult(int kind);
+    /// Sizes the columns to their header and texts, those of collapsed words
+    /// too.
+    void fitColumns();
 
     QMenu* m_saveMenu;
     QAction* m_saveReferenceOnly;
@@ -60,6 +65,7 @@ private:
     QMenu* m_popup;
     QHash<CSwordModuleInfo*, StrongsResultClass*> m_strongsResults;
     QSize m_size;
+    int m_fittedColumnsWidth = 0;
 };
 
 } // namespace Search

@@ -4,6 +4,7 @@
 #include "frontend/searchdialog/csearchanalysisitem.h"
 #include "frontend/searchdialog/csearchanalysislegenditem.h"
 #include "frontend/searchdialog/csearchdialog.h"
+#include "util/gui/dialogutil.h"
 #include "util/gui/tool.h"
 
 #include <QFileDialog>
@@ -167,9 +168,9 @@ QString CSearchAnalysisScene::analysisHtml() const {
 }
 
 void CSearchAnalysisScene::saveAsHTML() {
-    const QString fileName = QFileDialog::getSaveFileName(
-        nullptr, tr("Save Search Analysis"), QString(), tr("HTML files (*.html;*.HTML;*.HTM;*.htm)"),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString fileName = util::getSaveFileName(nullptr, tr("Save Search Analysis"),
+                                                   tr("HTML files (*.html;*.HTML;*.HTM;*.htm)"),
+                                                   QFileDialog::DontConfirmOverwrite);
     if (fileName.isEmpty())
         return;
     util::tool::savePlainFile(fileName, analysisHtml(), false, QTextCodec::codecForName("UTF-8"));

@@ -283,9 +283,18 @@ void CSearchDialog::searchFinished() {
     if (m_searcher.foundItems())
         m_searchResultArea->setSearchResult(m_searchedWorks);
     else
-        m_searchResultArea->reset();
+        showNoResult();
     raise();
     activateWindow();
+}
+
+void CSearchDialog::showNoResult() {
+    m_searchResultArea->reset();
+    // Works were chosen, but none of them has an index to search.
+    if (m_searchedWorks.isEmpty() && !modules().isEmpty())
+        m_searchResultArea->showSearchNotRun(
+            tr("The search did not run: none of the chosen works has a search index, as building it "
+               "was cancelled or failed. Search again to build the missing indices."));
 }
 
 void CSearchDialog::slotSwordSetupChanged() {

@@ -70,6 +70,9 @@ private:
     void initView();
     void loadDialogSettings();
     void saveDialogSettings();
+    /// Empties the result area; when no chosen work could be searched, says
+    /// there why.
+    void showNoResult();
 
     static CSearchDialog* m_staticDialog;
 

@@ -13,9 +13,11 @@
 #include "util/tool.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +44,14 @@ void LmSearchResultArea::initView() {
     setMinimumSize(QSize(40 * m, 15 * m));
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("searchResultNote"));
+    m_noteLabel->setTextFormat(Qt::PlainText);
+    m_noteLabel->setWordWrap(true);
+    m_noteLabel->setFrameShape(QFrame::StyledPanel);
+    m_noteLabel->setMargin(m / 2);
+    m_noteLabel->hide();
+    layout->addWidget(m_noteLabel);
     m_mainSplitter = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(m_mainSplitter);
 
@@ -83,10 +93,12 @@ void LmSearchResultArea::initConnections() {
     connect(m_moduleListBox, &CModuleResultView::moduleChanged, this, &LmSearchResultArea::cancelPreview);
     connect(m_moduleListBox, &CModuleResultView::strongsSelected, m_resultListBox,
             &CSearchResultView::setupStrongsTree);
+    connect(m_mainSplitter, &QSplitter::splitterMoved, this, [this] { m_listWidthChosen = true; });
 }
 
 void LmSearchResultArea::loadDialogSettings() {
     QList<int> mainSizes = CLMConfig::get(CLMConfig::searchMainSplitterSizes);
+    m_listWidthChosen = !mainSizes.isEmpty();
     if (mainSizes.isEmpty()) {
         const int listWidth = m_moduleListBox->sizeHint().width();
         mainSizes = {listWidth, width() - listWidth};
@@ -117,11 +129,32 @@ void LmSearchResultArea::setSearchResult(const QList<CSwordModuleInfo*>& modules
     // A reload while the hits were grouped has reset the area.
     if (m_modules.isEmpty())
         return;
+    fitWorkList();
     m_moduleListBox->setCurrentItem(m_moduleListBox->topLevelItem(0));
     setAnalysisEnabled(true);
 }
 
+void LmSearchResultArea::fitWorkList() {
+    if (m_listWidthChosen)
+        return;
+    const int needed = m_moduleListBox->fittedColumnsWidth() + 2 * m_moduleListBox->frameWidth()
+                       + m_moduleListBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_moduleListBox);
+    const QList<int> sizes = m_mainSplitter->sizes();
+    if (sizes.size() != 2 || sizes.at(0) >= needed)
+        return;
+    const int total = sizes.at(0) + sizes.at(1);
+    const int left = qMin(needed, qMax(sizes.at(0), total - 20 * util::tool::mWidth(this, 1)));
+    m_mainSplitter->setSizes({left, total - left});
+}
+
+void LmSearchResultArea::showSearchNotRun(const QString& reason) {
+    m_noteLabel->setText(reason);
+    m_noteLabel->show();
+}
+
 void LmSearchResultArea::reset() {
+    m_noteLabel->hide();
+    m_noteLabel->clear();
     m_moduleListBox->clearResults();
     m_resultListBox->clearResults();
     cancelPreview();

@@ -9,6 +9,7 @@
 class CReadDisplay;
 class CSwordModuleInfo;
 class QFrame;
+class QLabel;
 class QSplitter;
 
 class QTimer;
@@ -29,6 +30,9 @@ public:
 
     /// Shows the hits each work kept from the search just finished.
     void setSearchResult(const QList<CSwordModuleInfo*>& modules);
+    /// Says in the empty area why no work was searched; the next reset()
+    /// takes the note away.
+    void showSearchNotRun(const QString& reason);
 
     /// The words of a query that can appear in the text: no operators, no
     /// negated words, no terms made of wildcards only.
@@ -60,7 +64,12 @@ private:
     void loadDialogSettings();
     void saveDialogSettings();
     void setAnalysisEnabled(bool enabled);
+    /// Until the user sizes the columns of the area, widens the left one so
+    /// that the work list shows its columns whole; the preview keeps a
+    /// readable width.
+    void fitWorkList();
 
+    QLabel* m_noteLabel;
     CModuleResultView* m_moduleListBox;
     CSearchResultView* m_resultListBox;
     QFrame* m_displayFrame;
@@ -72,6 +81,8 @@ private:
     QString m_previewKey;
     QSplitter* m_mainSplitter;
     QSplitter* m_resultListSplitter;
+    /// The left column has the width the user chose (saved or dragged).
+    bool m_listWidthChosen = false;
 };
 
 } // namespace Search

@@ -12,6 +12,11 @@
 
 namespace {
 
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt
+           || key == 0 || key == Qt::Key_unknown;
+}
+
 QString nativeText(const QString& portable) {
     return QKeySequence(portable, QKeySequence::PortableText).toString(QKeySequence::NativeText);
 }
@@ -75,16 +80,27 @@ void LmShortcutsDialog::changeSelectedShortcut(const QString& keys) {
         setSecondKeys(keys);
 }
 
+void LmShortcutsDialog::keyPressEvent(QKeyEvent* event) {
+    // A modifier let go before the key still belongs to the shortcut.
+    if (!event->isAutoRepeat() && !isModifierKey(event->key())) {
+        m_pressedKey = event->key();
+        m_pressedModifiers = event->modifiers();
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void LmShortcutsDialog::keyReleaseEvent(QKeyEvent* event) {
     // A held key repeats its release; one request is enough.
     if (event->isAutoRepeat())
         return;
     const int key = event->key();
-    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt
-        || key == 0 || key == Qt::Key_unknown)
+    if (isModifierKey(key))
         return;
     QString text = QKeySequence(key).toString(QKeySequence::PortableText);
-    const Qt::KeyboardModifiers mods = event->modifiers();
+    // A release without its press (the press went to another window) has
+    // only its own modifiers.
+    const Qt::KeyboardModifiers mods = key == m_pressedKey ? m_pressedModifiers : event->modifiers();
+    m_pressedKey = 0;
     if (mods & Qt::AltModifier)
         text.prepend(QStringLiteral("Alt+"));
     if (mods & Qt::ShiftModifier)

@@ -2,13 +2,15 @@
 #define LUMORA_FRONTEND_SETTINGSDIALOGS_LMSHORTCUTSDIALOG_H
 
 #include <QDialog>
+#include <Qt>
 #include <QString>
 
 class QLabel;
 class QRadioButton;
 
 /// The small modal dialog that captures the keys of a first or second
-/// shortcut. Every released key combination is sent as keyChangeRequest();
+/// shortcut. Every released key combination is sent as keyChangeRequest(),
+/// with the modifiers held when the key went down;
 /// the keys are shown only when the owner answers through
 /// changeSelectedShortcut(). Keys are passed in the portable text form.
 class LmShortcutsDialog : public QDialog {
@@ -28,6 +30,7 @@ signals:
     void keyChangeRequest(const QString& keys);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
@@ -37,6 +40,9 @@ private:
     QRadioButton* m_secondButton;
     QString m_firstKeys;
     QString m_secondKeys;
+    /// The key last pressed and the modifiers held at its press.
+    int m_pressedKey = 0;
+    Qt::KeyboardModifiers m_pressedModifiers;
 };
 
 #endif

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 namespace {
@@ -32,6 +34,16 @@ QMessageBox::StandardButton showMessageBox(QMessageBox::Icon icon, QWidget* pare
     box.setDefaultButton(defaultButton);
     util::prepareDialogBox(buttonBox);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString runFileDialog(QFileDialog& dialog, QString* folder) {
+    if (folder && !folder->isEmpty())
+        dialog.setDirectory(*folder);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    const QString fileName = chosen ? dialog.selectedFiles().value(0) : QString();
+    if (folder)
+        *folder = fileName.isEmpty() ? dialog.directory().absolutePath() : QFileInfo(fileName).absolutePath();
+    return fileName;
 }
 
 int backendMessage(util::MessageKind kind, const QString& title, const QString& text,
@@ -105,6 +117,39 @@ QMessageBox::StandardButton showQuestion(QWidget* parent, const QString& title, 
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) {
     return showMessageBox(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+QString filterSuffix(const QString& filter) {
+    const QString first = filter.section(QStringLiteral(";;"), 0, 0);
+    const int open = first.lastIndexOf(QLatin1Char('('));
+    const int close = first.lastIndexOf(QLatin1Char(')'));
+    const QString patterns = open >= 0 && close > open ? first.mid(open + 1, close - open - 1) : first;
+    static const QRegularExpression separators(QStringLiteral("[ ;]"));
+    const QString pattern = patterns.section(separators, 0, 0, QString::SectionSkipEmpty);
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = pattern.mid(2);
+    static const QRegularExpression wildcards(QStringLiteral("[*?\\[\\]]"));
+    return suffix.contains(wildcards) ? QString() : suffix;
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                        QFileDialog::Options options, QString* folder) {
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    const auto followFilter = [&dialog](const QString& chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    return runFileDialog(dialog, folder);
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& filter, QString* folder) {
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog, folder);
 }
 
 void installMessageBoxHook() { setMessageHook(&backendMessage); }

@@ -4,7 +4,10 @@
 
 #include <QDialog>
 #include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QProcess>
 #include <QTextEdit>
@@ -65,6 +68,54 @@ private:
     bool m_seen = false;
     QStringList m_enabled;
 };
+
+/// What a file dialog showed when it was answered.
+struct FileDialogSeen {
+    QString folder;
+    QStringList listed;
+};
+
+/// The names the dialog lists in its current folder, once the listing holds
+/// the awaited name (or after a while without it).
+QStringList listedFiles(QFileDialog* dialog, const QString& awaited) {
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    const auto names = [view] {
+        QStringList out;
+        const QModelIndex root = view->rootIndex();
+        for (int i = 0; i < view->model()->rowCount(root); ++i)
+            out << view->model()->index(i, 0, root).data().toString();
+        return out;
+    };
+    if (!view)
+        return {};
+    (void)QTest::qWaitFor([&] { return names().contains(awaited); }, 3000);
+    return names();
+}
+
+/// Answers the next file dialog: notes its folder and listing, then goes to
+/// folder (unless empty) and accepts the typed name.
+testkit::ModalAnswer* answerFileDialog(FileDialogSeen* seen, const QString& folder, const QString& typed,
+                                       const QString& awaited) {
+    return new testkit::ModalAnswer([=](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        seen->folder = dialog->directory().absolutePath();
+        seen->listed = listedFiles(dialog, awaited);
+        if (!folder.isEmpty())
+            dialog->setDirectory(folder);
+        // An open dialog would refuse a missing file with a message box.
+        if (dialog->acceptMode() == QFileDialog::AcceptOpen
+            && !QFileInfo::exists(dialog->directory().filePath(typed))) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
 
 CSwordModuleInfo* work(const char* name) {
     return CPointers::backend()->findModuleByName(QLatin1String(name));
@@ -598,6 +649,55 @@ private slots:
         m_panel->contextMenu(at);
         QVERIFY(menu.seen());
         QCOMPARE(menu.enabled(), enabled);
+    }
+
+    // A folder exported under a name without suffix gets the bookmarks
+    // suffix, and the import dialog starts where the export was left (the
+    // home folder at first), so it lists the file.
+    void exportedFolderIsListedByTheImport() {
+        const auto viaMenu = [this](const QString& folder, const QString& entry) {
+            select({folder});
+            PopupAnswer menu(entry);
+            m_panel->contextMenu(in(row(folder), 0.5));
+            return menu.seen();
+        };
+        QTemporaryDir elsewhere(QDir::tempPath() + "/lumora-export-XXXXXX");
+        QVERIFY(elsewhere.isValid());
+        struct Step {
+            QString goTo; // the folder the user goes to in the export dialog, if any
+            QString startsIn;
+        } const steps[] = {{QString(), QDir::homePath()}, {elsewhere.path(), QDir::homePath()}};
+        for (const Step& step : steps) {
+            const QString folder = step.goTo.isEmpty() ? QDir::homePath() : step.goTo;
+            FileDialogSeen exported;
+            std::unique_ptr<testkit::ModalAnswer> save(answerFileDialog(&exported, step.goTo, "epistles", QString()));
+            QVERIFY(viaMenu("Gospels", "Export from folder..."));
+            QVERIFY(save->answered());
+
+            FileDialogSeen imported;
+            std::unique_ptr<testkit::ModalAnswer> open(
+                answerFileDialog(&imported, QString(), "epistles.lmb", "epistles.lmb"));
+            const int before = row("Empty")->childCount();
+            QVERIFY(viaMenu("Empty", "Import to folder..."));
+            QVERIFY(open->answered());
+            QVERIFY2(imported.listed.contains("epistles.lmb"), qPrintable(imported.listed.join(", ")));
+            QCOMPARE(exported.folder, step.startsIn);
+            QCOMPARE(imported.folder, folder);
+            QVERIFY(QFileInfo::exists(folder + "/epistles.lmb"));
+            QVERIFY(!QFileInfo::exists(folder + "/epistles"));
+            QCOMPARE(row("Empty")->childCount(), before + 2);
+            QFile::remove(folder + "/epistles.lmb");
+        }
+        // The next export starts where the last import was left.
+        FileDialogSeen again;
+        std::unique_ptr<testkit::ModalAnswer> cancel(new testkit::ModalAnswer([&again](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w))
+                again.folder = dialog->directory().absolutePath();
+            static_cast<QDialog*>(w)->reject();
+        }));
+        QVERIFY(viaMenu("Gospels", "Export from folder..."));
+        QVERIFY(cancel->answered());
+        QCOMPARE(again.folder, elsewhere.path());
     }
 
     // Plain activation opens the bookmark in the book-name language; a

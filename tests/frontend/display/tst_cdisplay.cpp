@@ -77,12 +77,18 @@ private slots:
         QTest::addColumn<bool>("errorBox");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QByteArray>("codec");
-        QTest::newRow("html as UTF-8") << int(CDisplay::HtmlText) << "page.html" << false << true << QByteArray("UTF-8");
+        QTest::addColumn<QString>("savedAs"); // when the dialog adds a suffix
+        QTest::newRow("html as UTF-8") << int(CDisplay::HtmlText) << "page.html" << false << true << QByteArray("UTF-8")
+                                       << "";
         QTest::newRow("plain in locale encoding") << int(CDisplay::PlainText) << "page.txt" << false << true
-                                                  << QByteArray("ISO-8859-1");
-        QTest::newRow("cancelled") << int(CDisplay::HtmlText) << "" << false << false << QByteArray();
+                                                  << QByteArray("ISO-8859-1") << "";
+        QTest::newRow("html typed without suffix") << int(CDisplay::HtmlText) << "chapter" << false << true
+                                                   << QByteArray("UTF-8") << "chapter.html";
+        QTest::newRow("plain typed without suffix") << int(CDisplay::PlainText) << "notes" << false << true
+                                                    << QByteArray("ISO-8859-1") << "notes.txt";
+        QTest::newRow("cancelled") << int(CDisplay::HtmlText) << "" << false << false << QByteArray() << "";
         QTest::newRow("write fails") << int(CDisplay::PlainText) << "/proc/lumora-page.txt" << true << false
-                                     << QByteArray();
+                                     << QByteArray() << "";
     }
     void saveWritesOrReportsFailure() {
         QFETCH(int, type);
@@ -90,6 +96,7 @@ private slots:
         QFETCH(bool, errorBox);
         QFETCH(bool, saved);
         QFETCH(QByteArray, codec);
+        QFETCH(QString, savedAs);
         const QString path = fileName.startsWith('/') || fileName.isEmpty() ? fileName : m_dir.filePath(fileName);
         const int filesBefore = QDir(m_dir.path()).entryList(QDir::Files).size();
         RecordingDisplay d;
@@ -100,7 +107,10 @@ private slots:
             QVERIFY(answer.boxAnswered());
         }
         if (saved) {
-            QCOMPARE(readBytes(path), QTextCodec::codecForName(codec)->fromUnicode(d.content));
+            const QString written = savedAs.isEmpty() ? path : m_dir.filePath(savedAs);
+            QCOMPARE(readBytes(written), QTextCodec::codecForName(codec)->fromUnicode(d.content));
+            if (!savedAs.isEmpty())
+                QVERIFY(!QFileInfo::exists(path));
         } else {
             QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), filesBefore);
         }

@@ -1,9 +1,11 @@
+// lumora-test: xvfb
 // The find dialog searches the page of the active window of a real main window.
 #include <QtTest>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -36,6 +38,35 @@ QString selectedPlace(CDisplayWindow* w) {
         "return n.textContent;})()").toString();
 }
 
+/// Where the selection starts in the page's text, or -1 without one.
+int selectionOffset(CDisplayWindow* w) {
+    return viewOf(w)->page()->mainFrame()->evaluateJavaScript(
+        "(function(){var s=window.getSelection(); if (!s.rangeCount || s.isCollapsed) return -1;"
+        "var r=document.createRange(); r.setStart(document.body,0);"
+        "r.setEnd(s.getRangeAt(0).startContainer, s.getRangeAt(0).startOffset);"
+        "return r.toString().length;})()").toInt();
+}
+
+/// Where the word stands in the page's text, ignoring case.
+QList<int> wordOffsets(CDisplayWindow* w, const QString& word) {
+    const QString text = viewOf(w)->page()->mainFrame()->evaluateJavaScript("document.body.textContent").toString();
+    QList<int> out;
+    for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
+        out << at;
+    return out;
+}
+
+/// A point just right of the word's first occurrence in the view.
+QPoint pointAfterFirst(CDisplayWindow* w, const QString& word) {
+    const QVariantList r = viewOf(w)->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+        "(function(){var w='%1', n, walker=document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+        "while ((n=walker.nextNode())) { var i=n.data.toLowerCase().indexOf(w); if (i>=0) {"
+        "var r=document.createRange(); r.setStart(n,i); r.setEnd(n,i+w.length); var b=r.getBoundingClientRect();"
+        "return [b.right+3, (b.top+b.bottom)/2]; } } return [];})()").arg(word.toLower())).toList();
+    return r.size() == 2 ? QPoint(r.at(0).toInt(), r.at(1).toInt()) : QPoint();
+}
+
 } // namespace
 
 class TestLmHtmlFindText : public QObject {
@@ -44,13 +75,15 @@ class TestLmHtmlFindText : public QObject {
     Lumora* m_main = nullptr;
     CMDIArea* m_mdi = nullptr;
 
-    CDisplayWindow* open(const QString& work, const QString& key) {
+    /// Opens a read window and waits until its page shows the text.
+    CDisplayWindow* open(const QString& work, const QString& key, const QString& shows = "Nicodemus") {
         CDisplayWindow* w = m_main->createReadDisplayWindow(CPointers::backend()->findModuleByName(work), key);
-        if (w) {
-            activate(w);
-            QTest::qWaitFor([w] { return viewOf(w)->page()->mainFrame()->toPlainText().contains("Nicodemus"); });
-        }
-        return w;
+        if (!w)
+            return nullptr;
+        activate(w);
+        const bool shown = QTest::qWaitFor(
+            [w, shows] { return viewOf(w)->page()->mainFrame()->toPlainText().contains(shows, Qt::CaseInsensitive); });
+        return shown ? w : nullptr;
     }
 
     void activate(CDisplayWindow* w) {
@@ -129,6 +162,82 @@ private slots:
         QVERIFY(dialog->grab().save(testkit::buildDir() + "/artefacts/find-text-dialog.png"));
         press(dialog, "closeButton");
         QVERIFY(!dialog->isVisible());
+    }
+
+    // A click in the page leaves a caret there; the first search still
+    // starts at the top, and Next and Previous meet every match once.
+    void stepsThroughEveryMatchOnce_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("clickAfterFirst");
+        QTest::newRow("John 3, light") << "John 3:16" << "light" << false;
+        QTest::newRow("Romans 8, predestinate") << "Romans 8:29" << "predestinate" << false;
+        QTest::newRow("John 3, light, caret after the first") << "John 3:16" << "light" << true;
+        QTest::newRow("Romans 8, predestinate, caret after the first") << "Romans 8:29" << "predestinate" << true;
+    }
+    void stepsThroughEveryMatchOnce() {
+        QFETCH(QString, key);
+        QFETCH(QString, word);
+        QFETCH(bool, clickAfterFirst);
+        CDisplayWindow* w = open("engKJV2006eb", key, word);
+        QVERIFY(w);
+        const QList<int> matches = wordOffsets(w, word);
+        QVERIFY2(matches.size() >= 2, qPrintable(word));
+        if (clickAfterFirst) {
+            const QPoint after = pointAfterFirst(w, word);
+            QVERIFY(!after.isNull());
+            QTest::mouseClick(viewOf(w), Qt::LeftButton, Qt::NoModifier, after);
+            QCOMPARE(viewOf(w)->page()->mainFrame()->evaluateJavaScript(
+                         "window.getSelection().rangeCount == 1 && window.getSelection().isCollapsed").toBool(),
+                     true);
+        }
+        LmHtmlFindText* dialog = openDialog(w);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto* combo = dialog->findChild<QComboBox*>("findTextComboBox");
+        combo->clearEditText();
+        combo->setFocus();
+        for (const QChar c : word)
+            QTest::keyClick(dialog->windowHandle(), c.toLatin1());
+        QCOMPARE(combo->currentText(), word);
+
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        QList<int> seen{selectionOffset(w)};
+        for (int i = 1; i < matches.size(); ++i) {
+            press(dialog, "nextButton");
+            seen << selectionOffset(w);
+        }
+        QCOMPARE(seen, matches);
+        QCOMPARE(viewOf(w)->selectedText().toLower(), word.toLower());
+        auto* note = dialog->findChild<QLabel*>("findResultLabel");
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+        // Past the last one the selection stays, and the dialog says why.
+        press(dialog, "nextButton");
+        QCOMPARE(selectionOffset(w), matches.last());
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), "No further match of \"" + word + "\" below the selection.");
+
+        seen = {matches.last()};
+        for (int i = 1; i < matches.size(); ++i) {
+            press(dialog, "previousButton");
+            seen.prepend(selectionOffset(w));
+        }
+        QCOMPARE(seen, matches);
+        QVERIFY(!note->isVisible());
+        press(dialog, "previousButton");
+        QCOMPARE(selectionOffset(w), matches.first());
+        QCOMPARE(note->text(), "No further match of \"" + word + "\" above the selection.");
+
+        // A word the page lacks selects nothing and says so.
+        combo->setEditText("Nebuchadnezzar");
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("\"Nebuchadnezzar\" is not on the page."));
+        QCOMPARE(selectionOffset(w), matches.first());
+        press(dialog, "closeButton");
     }
 
     void searchesTheActiveWindow() {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -163,6 +164,48 @@ private slots:
         SaveAs answer(QStringLiteral("/proc/lumora-out.html"), QMessageBox::Ok); // nothing can be made there
         QVERIFY(!manager.saveKey(&key, CExportManager::FormatHtml, true));
         QVERIFY(answer.boxAnswered());
+    }
+
+    // A name typed without suffix gets the one of the chosen filter.
+    void typedNameGetsTheFilterSuffix_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("allFiles"); // the user picks "All files" first
+        QTest::addColumn<QString>("written");
+        QTest::newRow("HTML") << int(CExportManager::FormatHtml) << "verse" << false << "verse.html";
+        QTest::newRow("text") << int(CExportManager::FormatText) << "verse" << false << "verse.txt";
+        QTest::newRow("own suffix kept") << int(CExportManager::FormatHtml) << "verse.htm" << false << "verse.htm";
+        QTest::newRow("all files: as typed") << int(CExportManager::FormatText) << "plain" << true << "plain";
+    }
+    void typedNameGetsTheFilterSuffix() {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, allFiles);
+        QFETCH(QString, written);
+        QTemporaryDir folder(QDir::tempPath() + "/lumora-suffix-XXXXXX");
+        QVERIFY(folder.isValid());
+        CSwordVerseKey key(m_kjv);
+        key.key(QStringLiteral("John 3:16"));
+        CExportManager manager(QString(), false, QString(), everything(), lines());
+        testkit::ModalAnswer answer([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->setDirectory(folder.path());
+            if (allFiles) {
+                auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QVERIFY(manager.saveKey(&key, CExportManager::Format(format), true));
+        QVERIFY(answer.answered());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+        QVERIFY(readBytes(folder.filePath(written)).contains("loved"));
     }
 
     void cancelledFileDialog() {

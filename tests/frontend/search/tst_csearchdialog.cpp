@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -277,6 +278,43 @@ private slots:
         QCOMPARE(shownWorks(), QStringList{"LmTestBible|7"});
         QVERIFY(backendMessages.isEmpty());
         QCOMPARE(worksBox()->currentText(), QStringLiteral("LmTestBible, StrongsGreek"));
+    }
+
+    // With every index missing and the build cancelled nothing is searched:
+    // the result area says so and why, until the next search.
+    void cancelledIndexingOfEveryWorkSaysTheSearchDidNotRun() {
+        work("StrongsGreek")->deleteIndex();
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget* const w = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* progress = qobject_cast<LmIndexProgressDialog*>(w)) {
+                progress->cancel();
+                answer.stop();
+            }
+        });
+        answer.start();
+        CSearchDialog::openDialog({work("StrongsGreek")}, "God");
+        QVERIFY(!answer.isActive());
+        QVERIFY(!work("StrongsGreek")->hasIndex());
+        QVERIFY(shownWorks().isEmpty());
+        QLabel* const note = child<QLabel>("searchResultNote");
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(dialog()));
+        QCOMPARE(note->text(), QStringLiteral("The search did not run: none of the chosen works has a search index, "
+                                              "as building it was cancelled or failed. Search again to build the "
+                                              "missing indices."));
+        QVERIFY(backendMessages.isEmpty());
+        QDir().mkpath(testkit::buildDir() + "/shots");
+        dialog()->grab().save(testkit::buildDir() + "/shots/search-not-run.png");
+
+        // A search that runs takes the note away, also when it finds nothing.
+        dialog()->setModules({work("LmTestBible")});
+        search("nosuchwordanywhere");
+        QVERIFY(shownWorks().isEmpty());
+        QVERIFY(!note->isVisibleTo(dialog()));
     }
 
     void searchTextHistory() {

@@ -1,6 +1,7 @@
 // The result area of the search dialog: query terms, highlighting, the
 // preview, the result lists with their exports and the analysis chart.
 // lumora-test: timeout=600
+#include "backend/config/clmconfig.h"
 #include "backend/drivers/cswordmoduleinfo.h"
 #include "backend/managers/cswordbackend.h"
 #include "frontend/cmoduleindexdialog.h"
@@ -14,18 +15,25 @@
 #include "frontend/searchdialog/lmsearchresultarea.h"
 #include "testkit/backend.h"
 #include "testkit/gui/modal.h"
+#include "testkit/gui/saveas.h"
+#include "testkit/testkit.h"
 #include "util/cpointers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
@@ -245,6 +253,72 @@ private slots:
         }
     }
 
+    // On the first opening, also of a larger dialog, the work list shows its
+    // work names, words and counts whole.
+    void workListColumnsFitTheirTexts_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("words") << "God" << QSize(900, 600);
+        QTest::newRow("Strong's number") << "strong:H430 " << QSize(900, 600);
+        QTest::newRow("Strong's number, first size") << "strong:H430 " << QSize(200, 400);
+    }
+    void workListColumnsFitTheirTexts() {
+        QFETCH(QString, query);
+        QFETCH(QSize, size);
+        CSwordModuleInfo* const kjv = work("engKJV2006eb");
+        if (!kjv->hasIndex())
+            CModuleIndexDialog::getInstance()->indexAllModules({kjv});
+        CLMConfig::set(CLMConfig::searchMainSplitterSizes, QList<int>());
+        CLMConfig::set(CLMConfig::searchResultSplitterSizes, QList<int>());
+        CLMConfig::set(CLMConfig::searchDialogWidth, size.width());
+        CLMConfig::set(CLMConfig::searchDialogHeight, size.height());
+        search({kjv, work("LmTestBible")}, query);
+        QTreeWidget* const works = child<QTreeWidget>("moduleResultView");
+        QCOMPARE(works->topLevelItemCount(), 2);
+        works->expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(works->window()));
+        QDir().mkpath(testkit::buildDir() + "/shots");
+        works->window()->grab().save(testkit::buildDir() + "/shots/search-work-list-"
+                                     + QString(QTest::currentDataTag()).replace(' ', '-').remove('\'').remove(',') + ".png");
+        const QFontMetrics metrics(works->font());
+        int rows = 0;
+        int countWidth = 0;
+        for (QTreeWidgetItemIterator it(works); *it; ++it, ++rows) {
+            countWidth = qMax(countWidth, metrics.horizontalAdvance((*it)->text(1)));
+            int depth = works->rootIsDecorated() ? 1 : 0;
+            for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            for (int column = 0; column < 2; ++column) {
+                const QString text = (*it)->text(column);
+                int needed = metrics.horizontalAdvance(text);
+                if (column == 0)
+                    needed += depth * works->indentation() + ((*it)->icon(0).isNull() ? 0 : works->iconSize().width());
+                QVERIFY2(works->columnWidth(column) >= needed,
+                         qPrintable(QString("%1: %2 < %3").arg(text).arg(works->columnWidth(column)).arg(needed)));
+            }
+        }
+        QVERIFY(rows > (query.startsWith("strong:") ? 3 : 1));
+        // Both columns lie within the list, without scrolling.
+        QCOMPARE(works->header()->sectionViewportPosition(0), 0);
+        QVERIFY2(works->header()->sectionViewportPosition(1) + countWidth <= works->viewport()->width(),
+                 qPrintable(QString::number(works->viewport()->width())));
+
+        // A width the user chose stays.
+        Search::CSearchDialog::closeDialog();
+        QTest::qWait(0);
+        CLMConfig::set(CLMConfig::searchMainSplitterSizes, QList<int>{60, 600});
+        search({kjv, work("LmTestBible")}, QString());
+        QSplitter* splitter = nullptr;
+        for (QSplitter* s : Search::CSearchDialog::getSearchDialog()->findChild<LmSearchResultArea*>()->findChildren<QSplitter*>())
+            if (s->orientation() == Qt::Horizontal)
+                splitter = s;
+        QVERIFY(splitter);
+        const QList<int> chosen = splitter->sizes();
+        Search::CSearchDialog::getSearchDialog()->setSearchText(query);
+        Search::CSearchDialog::getSearchDialog()->startSearch();
+        QCOMPARE(splitter->sizes(), chosen);
+    }
+
     void reloadWhileHitsAreGrouped() {
         // The grouping processes events: the reload comes in the middle of it.
         bool reloaded = false;
@@ -287,6 +361,17 @@ private slots:
         dialog.show();
         QDir().mkpath(testkit::buildDir() + "/shots");
         dialog.grab().save(testkit::buildDir() + "/shots/search-analysis.png");
+
+        // Saved under a name typed without suffix, the page gets ".html".
+        QTemporaryDir folder(QDir::tempPath() + "/lumora-analysis-XXXXXX");
+        QVERIFY(folder.isValid());
+        {
+            testkit::SaveAs as(folder.filePath("analysis"));
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save), Qt::LeftButton);
+            QVERIFY(as.answered());
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"analysis.html"});
+        QVERIFY(testkit::readFile(folder.filePath("analysis.html")).contains("<th>&lt;i&gt;the&lt;/i&gt;</th>"));
     }
 };
 

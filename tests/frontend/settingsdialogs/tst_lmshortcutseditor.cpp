@@ -51,6 +51,8 @@ private slots:
     void cleanup();
     void captureSendsNormalisedKeys_data();
     void captureSendsNormalisedKeys();
+    void captureTakesTheModifiersOfThePress_data();
+    void captureTakesTheModifiersOfThePress();
     void rowsShowTheirState_data();
     void rowsShowTheirState();
     void noneAndDefaultCommit();
@@ -171,6 +173,47 @@ void TestLmShortcutsEditor::captureSendsNormalisedKeys() {
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), sent);
     }
+}
+
+void TestLmShortcutsEditor::captureTakesTheModifiersOfThePress_data() {
+    QTest::addColumn<bool>("modifierUpFirst");
+    QTest::addColumn<bool>("modifierDownLate");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("Ctrl let go before Q") << true << false << "Ctrl+Q";
+    QTest::newRow("Ctrl held until Q is up") << false << false << "Ctrl+Q";
+    QTest::newRow("Ctrl pressed after Q") << false << true << "Q";
+}
+
+void TestLmShortcutsEditor::captureTakesTheModifiersOfThePress() {
+    QFETCH(bool, modifierUpFirst);
+    QFETCH(bool, modifierDownLate);
+    QFETCH(QString, recorded);
+    connect(m_editor, &LmShortcutsEditor::keyChangeRequest, this,
+            [](LmShortcutsEditor* editor, const QString& k) { editor->changeShortcutInDialog(k); });
+    clickRow("Sync");
+    capture([&](LmShortcutsDialog* dialog) {
+        if (modifierDownLate) {
+            QTest::keyEvent(QTest::Press, dialog, Qt::Key_Q, Qt::NoModifier);
+            QTest::keyEvent(QTest::Press, dialog, Qt::Key_Control, Qt::NoModifier);
+            QTest::keyEvent(QTest::Release, dialog, Qt::Key_Q, Qt::ControlModifier);
+            QTest::keyEvent(QTest::Release, dialog, Qt::Key_Control, Qt::NoModifier);
+        } else {
+            // Ctrl goes down, then Q with Ctrl held.
+            QTest::keyEvent(QTest::Press, dialog, Qt::Key_Q, Qt::ControlModifier);
+            if (modifierUpFirst) {
+                QTest::keyEvent(QTest::Release, dialog, Qt::Key_Control, Qt::NoModifier);
+                QTest::keyEvent(QTest::Release, dialog, Qt::Key_Q, Qt::NoModifier);
+            } else {
+                // Q's release and then Ctrl's.
+                QTest::keyEvent(QTest::Release, dialog, Qt::Key_Q, Qt::ControlModifier);
+            }
+        }
+        QCOMPARE(dialog->getFirstKeys(), recorded);
+        QCOMPARE(dialog->findChild<QLabel*>("firstKeys")->text(),
+                 keys(qPrintable(recorded)).toString(QKeySequence::NativeText));
+        dialog->accept();
+    });
+    QCOMPARE(cell("Sync", 1), keys(qPrintable(recorded)).toString(QKeySequence::NativeText));
 }
 
 void TestLmShortcutsEditor::rowsShowTheirState_data() {

@@ -1,6 +1,7 @@
 #include "frontend/mainindex/bookmarks/lmbookmarkfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTreeWidget>
 
@@ -9,6 +10,17 @@
 #include "util/cresmgr.h"
 #include "util/directory.h"
 #include "util/gui/dialogutil.h"
+
+namespace {
+
+/// Where the last export or import dialog was left in this run, so that an
+/// import finds what was just exported.
+QString& bookmarkFilesFolder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+} // namespace
 
 LmBookmarkFolder::LmBookmarkFolder(const QString& name, QTreeWidgetItem* parent) : LmBookmarkItemBase(parent) {
     setText(0, name);
@@ -87,8 +99,9 @@ LmBookmarkFolder* LmBookmarkFolder::deepCopy() const {
 }
 
 bool LmBookmarkFolder::exportBookmarks() {
-    const QString fileName = QFileDialog::getSaveFileName(
-        nullptr, QCoreApplication::translate("QObject", "Export Bookmarks"), QString(), LmBookmarkLoader::fileFilter());
+    const QString fileName =
+        util::getSaveFileName(nullptr, QCoreApplication::translate("QObject", "Export Bookmarks"),
+                              LmBookmarkLoader::fileFilter(), QFileDialog::Options(), &bookmarkFilesFolder());
     if (fileName.isEmpty())
         return false;
     LmBookmarkLoader loader;
@@ -96,8 +109,9 @@ bool LmBookmarkFolder::exportBookmarks() {
 }
 
 bool LmBookmarkFolder::importBookmarks() {
-    const QString fileName = QFileDialog::getOpenFileName(
-        nullptr, QCoreApplication::translate("QObject", "Import bookmarks"), QString(), LmBookmarkLoader::fileFilter());
+    const QString fileName =
+        util::getOpenFileName(nullptr, QCoreApplication::translate("QObject", "Import bookmarks"),
+                              LmBookmarkLoader::fileFilter(), &bookmarkFilesFolder());
     if (fileName.isEmpty())
         return false;
     LmBookmarkLoader loader;
