@@ -230,6 +230,57 @@ private slots:
 
     void cleanupTestCase() { delete m_host; }
 
+    // A folder exported under a name without suffix gets the bookmarks
+    // suffix, and the import dialog starts where the export was left (the
+    // home folder at first), so it lists the file.
+    // Runs first of the tests that open file dialogs: the first one starts
+    // in the home folder.
+    void exportedFolderIsListedByTheImport() {
+        const auto viaMenu = [this](const QString& folder, const QString& entry) {
+            select({folder});
+            PopupAnswer menu(entry);
+            m_panel->contextMenu(in(row(folder), 0.5));
+            return menu.seen();
+        };
+        QTemporaryDir elsewhere(QDir::tempPath() + "/lumora-export-XXXXXX");
+        QVERIFY(elsewhere.isValid());
+        struct Step {
+            QString goTo; // the folder the user goes to in the export dialog, if any
+            QString startsIn;
+        } const steps[] = {{QString(), QDir::homePath()}, {elsewhere.path(), QDir::homePath()}};
+        for (const Step& step : steps) {
+            const QString folder = step.goTo.isEmpty() ? QDir::homePath() : step.goTo;
+            FileDialogSeen exported;
+            std::unique_ptr<testkit::ModalAnswer> save(answerFileDialog(&exported, step.goTo, "epistles", QString()));
+            QVERIFY(viaMenu("Gospels", "Export from folder..."));
+            QVERIFY(save->answered());
+
+            FileDialogSeen imported;
+            std::unique_ptr<testkit::ModalAnswer> open(
+                answerFileDialog(&imported, QString(), "epistles.lmb", "epistles.lmb"));
+            const int before = row("Empty")->childCount();
+            QVERIFY(viaMenu("Empty", "Import to folder..."));
+            QVERIFY(open->answered());
+            QVERIFY2(imported.listed.contains("epistles.lmb"), qPrintable(imported.listed.join(", ")));
+            QCOMPARE(exported.folder, step.startsIn);
+            QCOMPARE(imported.folder, folder);
+            QVERIFY(QFileInfo::exists(folder + "/epistles.lmb"));
+            QVERIFY(!QFileInfo::exists(folder + "/epistles"));
+            QCOMPARE(row("Empty")->childCount(), before + 2);
+            QFile::remove(folder + "/epistles.lmb");
+        }
+        // The next export starts where the last import was left.
+        FileDialogSeen again;
+        std::unique_ptr<testkit::ModalAnswer> cancel(new testkit::ModalAnswer([&again](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w))
+                again.folder = dialog->directory().absolutePath();
+            static_cast<QDialog*>(w)->reject();
+        }));
+        QVERIFY(viaMenu("Gospels", "Export from folder..."));
+        QVERIFY(cancel->answered());
+        QCOMPARE(again.folder, elsewhere.path());
+    }
+
     // The file's tree with the hint row last; closing the panel writes the
     // same tree back.
     void showsTheFileAndSavesItBack() {
@@ -649,55 +700,6 @@ private slots:
         m_panel->contextMenu(at);
         QVERIFY(menu.seen());
         QCOMPARE(menu.enabled(), enabled);
-    }
-
-    // A folder exported under a name without suffix gets the bookmarks
-    // suffix, and the import dialog starts where the export was left (the
-    // home folder at first), so it lists the file.
-    void exportedFolderIsListedByTheImport() {
-        const auto viaMenu = [this](const QString& folder, const QString& entry) {
-            select({folder});
-            PopupAnswer menu(entry);
-            m_panel->contextMenu(in(row(folder), 0.5));
-            return menu.seen();
-        };
-        QTemporaryDir elsewhere(QDir::tempPath() + "/lumora-export-XXXXXX");
-        QVERIFY(elsewhere.isValid());
-        struct Step {
-            QString goTo; // the folder the user goes to in the export dialog, if any
-            QString startsIn;
-        } const steps[] = {{QString(), QDir::homePath()}, {elsewhere.path(), QDir::homePath()}};
-        for (const Step& step : steps) {
-            const QString folder = step.goTo.isEmpty() ? QDir::homePath() : step.goTo;
-            FileDialogSeen exported;
-            std::unique_ptr<testkit::ModalAnswer> save(answerFileDialog(&exported, step.goTo, "epistles", QString()));
-            QVERIFY(viaMenu("Gospels", "Export from folder..."));
-            QVERIFY(save->answered());
-
-            FileDialogSeen imported;
-            std::unique_ptr<testkit::ModalAnswer> open(
-                answerFileDialog(&imported, QString(), "epistles.lmb", "epistles.lmb"));
-            const int before = row("Empty")->childCount();
-            QVERIFY(viaMenu("Empty", "Import to folder..."));
-            QVERIFY(open->answered());
-            QVERIFY2(imported.listed.contains("epistles.lmb"), qPrintable(imported.listed.join(", ")));
-            QCOMPARE(exported.folder, step.startsIn);
-            QCOMPARE(imported.folder, folder);
-            QVERIFY(QFileInfo::exists(folder + "/epistles.lmb"));
-            QVERIFY(!QFileInfo::exists(folder + "/epistles"));
-            QCOMPARE(row("Empty")->childCount(), before + 2);
-            QFile::remove(folder + "/epistles.lmb");
-        }
-        // The next export starts where the last import was left.
-        FileDialogSeen again;
-        std::unique_ptr<testkit::ModalAnswer> cancel(new testkit::ModalAnswer([&again](QWidget* w) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(w))
-                again.folder = dialog->directory().absolutePath();
-            static_cast<QDialog*>(w)->reject();
-        }));
-        QVERIFY(viaMenu("Gospels", "Export from folder..."));
-        QVERIFY(cancel->answered());
-        QCOMPARE(again.folder, elsewhere.path());
     }
 
     // Plain activation opens the bookmark in the book-name language; a
