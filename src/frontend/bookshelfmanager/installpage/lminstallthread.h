@@ -26,6 +26,9 @@ public:
 
     QString moduleName() const { return m_module; }
     QString sourceName() const { return m_source; }
+    /// Why the install failed, set before installCompleted() reports a
+    /// failure.
+    QString failureReason() const { return m_failure; }
 
 public slots:
     /// Stops the install (waiting up to 25 s, then ending the thread by
@@ -50,6 +53,8 @@ private:
     /// Takes out a partly installed copy and the temporary download and puts
     /// the older copy back.
     void rollBack();
+    /// Why nothing was tried: the source or the work is refused.
+    QString refusal(bool sourceFound, bool dataFolderFound) const;
 
     const QString m_module;
     const QString m_source;
@@ -64,6 +69,7 @@ private:
     /// folder in the install folder) and of its temporary download.
     QString m_newDataFolder;
     QString m_downloadFolder;
+    QString m_failure;
 };
 
 #endif
