@@ -250,16 +250,14 @@ private slots:
         QFETCH(QString, reason);
         LmSourceArea* const area = tab(caption);
         QVERIFY(area);
-        QTest::qWait(20);
         const QStringList before = leaves(area->treeWidget());
         Answers answers;
+        // The refresh, and the message after it, run within the click.
         QTest::mouseClick(area->refreshButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.boxes.size(), 1, 60000);
-        QCOMPARE(answers.boxes.first(),
-                 QStringLiteral("The source \"%1\" could not be refreshed: %2.").arg(caption, reason));
+        QCOMPARE(answers.boxes,
+                 QStringList() << QStringLiteral("The source \"%1\" could not be refreshed: %2.").arg(caption, reason));
         QVERIFY(!manager()->findChild<QProgressDialog*>(QStringLiteral("sourceRefreshProgress")));
-        QTest::qWait(50);
-        QCOMPARE(answers.boxes.size(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(leaves(area->treeWidget()), before);
     }
 
