@@ -34,8 +34,9 @@ public:
     static bool isPlainName(const char* name);
 
     /// Why the server does not serve the folder: logs in to it as the given
-    /// user and changes into the folder without transferring anything. An
-    /// empty text when that works.
+    /// user and changes into the folder on a control connection of its own,
+    /// without transferring anything, all within the time given. An empty
+    /// text when that works.
     static QString probe(const QByteArray& server, const QByteArray& folder, const QByteArray& user,
                          const QByteArray& password, long timeoutMillis);
 
