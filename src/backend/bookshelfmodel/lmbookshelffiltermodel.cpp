@@ -2,6 +2,9 @@
 
 #include "backend/bookshelfmodel/lmbookshelfmodel.h"
 
+#include <QList>
+#include <QPersistentModelIndex>
+
 namespace {
 const CSwordModuleInfo::Categories allCategories(0xff);
 }
@@ -44,6 +47,39 @@ LM_FILTER_SETTER(setCategoryFilterKeyColumn, int, m_categoryFilterColumn)
 LM_FILTER_SETTER(setShownCategories, CSwordModuleInfo::Categories, m_categoryFilter)
 
 #undef LM_FILTER_SETTER
+
+void LmBookshelfFilterModel::setCheckShownOnly(bool shownOnly) {
+    m_checkShownOnly = shownOnly;
+}
+
+QVariant LmBookshelfFilterModel::data(const QModelIndex& index, int role) const {
+    const QVariant own = QSortFilterProxyModel::data(index, role);
+    if (!m_checkShownOnly || role != Qt::CheckStateRole || !own.isValid() || rowCount(index) == 0)
+        return own;
+    // A group: checked when all its shown works are, unchecked when none is.
+    bool anyChecked = false;
+    bool anyUnchecked = false;
+    for (int i = 0; i < rowCount(index); ++i) {
+        const int state = data(this->index(i, index.column(), index), role).toInt();
+        anyChecked = anyChecked || state != Qt::Unchecked;
+        anyUnchecked = anyUnchecked || state != Qt::Checked;
+    }
+    return static_cast<int>(!anyChecked ? Qt::Unchecked : anyUnchecked ? Qt::PartiallyChecked : Qt::Checked);
+}
+
+bool LmBookshelfFilterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!m_checkShownOnly || role != Qt::CheckStateRole || rowCount(index) == 0)
+        return QSortFilterProxyModel::setData(index, value, role);
+    bool changed = false;
+    // The rows are taken first: checking may refilter them.
+    QList<QPersistentModelIndex> children;
+    for (int i = 0; i < rowCount(index); ++i)
+        children << QPersistentModelIndex(this->index(i, index.column(), index));
+    for (const QPersistentModelIndex& child : children)
+        if (child.isValid())
+            changed = setData(child, value, role) || changed;
+    return changed;
+}
 
 bool LmBookshelfFilterModel::filterAcceptsRow(int row, const QModelIndex& parent) const {
     if (!m_enabled)

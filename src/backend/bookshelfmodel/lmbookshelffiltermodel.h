@@ -28,6 +28,15 @@ public:
     int categoryFilterRole() const { return m_categoryFilterRole; }
     int categoryFilterKeyColumn() const { return m_categoryFilterColumn; }
 
+    /// Whether a group's check box stands for the works of it that pass the
+    /// filter only: checking the group checks those and leaves the others,
+    /// and its state follows theirs. Off by default.
+    bool checkShownOnly() const { return m_checkShownOnly; }
+    void setCheckShownOnly(bool shownOnly);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
 public slots:
     void setEnabled(bool enable);
 
@@ -72,6 +81,8 @@ private:
     CSwordModuleInfo::Categories m_categoryFilter;
     int m_categoryFilterRole;
     int m_categoryFilterColumn;
+
+    bool m_checkShownOnly = false;
 };
 
 #endif

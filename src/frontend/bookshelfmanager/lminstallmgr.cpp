@@ -40,7 +40,7 @@ bool stopped(const QAtomicInt& flag) {
 /// The install from a local folder, done here rather than by the library,
 /// whose copy follows links and opens every file of the folders by name.
 int installLocal(const LmInstalledWork& work, const QString& sourceFolder, const QString& destFolder,
-                 const char* modName, const QAtomicInt& stop) {
+                 const char* modName, const QAtomicInt& stop, QString* failure) {
     QString why;
     switch (LmLocalInstall::copy(work, sourceFolder, destFolder, &stop, &why)) {
     case LmLocalInstall::Result::Installed:
@@ -52,6 +52,8 @@ int installLocal(const LmInstalledWork& work, const QString& sourceFolder, const
         break;
     }
     qWarning("The work \"%s\" is not installed: %s.", modName, qPrintable(why));
+    if (failure)
+        *failure = why;
     return 1;
 }
 
@@ -126,6 +128,21 @@ void LmInstallMgr::terminate() {
     sword::InstallMgr::terminate();
 }
 
+QString LmInstallMgr::failureReason() const {
+    return stopped(m_terminated) ? QString() : m_failure;
+}
+
+void LmInstallMgr::explainFailure(const sword::InstallSource& is, const QString& whenServerAnswers) {
+    if (stopped(m_terminated) || !m_failure.isEmpty())
+        return;
+    const sword::SWBuf& user = is.u.length() ? is.u : u;
+    const sword::SWBuf& password = is.u.length() ? is.p : p;
+    m_failure = LmFtpTransport::probe(is.source.c_str(), is.directory.c_str(), user.c_str(), password.c_str(),
+                                      timeoutMillis);
+    if (m_failure.isEmpty())
+        m_failure = whenServerAnswers;
+}
+
 void LmInstallMgr::setMasterListLocation(const QByteArray& server, const QByteArray& directory) {
     s_masterServer = server;
     s_masterDirectory = directory;
@@ -146,13 +163,14 @@ void LmInstallMgr::dropUnsafeSources() {
 }
 
 sword::RemoteTransport* LmInstallMgr::createFTPTransport(const char* host, sword::StatusReporter* reporter) {
-    return new LmFtpTransport(host, reporter);
+    return new LmFtpTransport(host, reporter, &m_failure);
 }
 
 int LmInstallMgr::remoteCopy(sword::InstallSource* is, const char* src, const char* dest, bool dirTransfer,
                              const char* suffix) {
     if (stopped(m_terminated))
         return -3;
+    m_failure.clear();
     const bool masterList = !dirTransfer && src && std::strcmp(src, "masterRepoList.conf") == 0;
     sword::InstallSource master("FTP");
     if (masterList) {
@@ -162,9 +180,15 @@ int LmInstallMgr::remoteCopy(sword::InstallSource* is, const char* src, const ch
     }
     // Only FTP transfers run here; the checked listing lives in our FTP
     // transport.
-    if (!is || QByteArray(is->type.c_str()) != "FTP" || !LmInstallGuard::isServerName(is->source.c_str()))
+    if (!is || QByteArray(is->type.c_str()) != "FTP" || !LmInstallGuard::isServerName(is->source.c_str())) {
+        m_failure = tr("it is not a source on an FTP server");
         return -1;
-    const int result = sword::InstallMgr::remoteCopy(is, src, dest, dirTransfer, suffix);
+    }
+    int result = sword::InstallMgr::remoteCopy(is, src, dest, dirTransfer, suffix);
+    // The library skips a folder whose listing failed; a copy that the
+    // transport stopped or that timed out is not complete.
+    if (result == 0 && !m_failure.isEmpty())
+        result = -1;
     if (result == 0 && masterList) {
         // The list of sources names each source's uid and server: leave out
         // those that would lead elsewhere.
@@ -193,36 +217,60 @@ int LmInstallMgr::remoteCopy(sword::InstallSource* is, const char* src, const ch
 }
 
 int LmInstallMgr::refreshRemoteSource(sword::InstallSource* is) {
+    m_failure.clear();
     if (!is || !LmInstallGuard::isSafeSource(*is) || QByteArray(is->type.c_str()) != "FTP") {
         qWarning("The install source is refused: its server or uid would name a folder outside the "
                  "install manager's.");
+        m_failure = tr("its server or uid would name a folder outside the install manager's");
         return -1;
     }
     if (stopped(m_terminated))
         return -3;
     const QString root = fileName(privatePath) + QLatin1Char('/') + QFile::decodeName(shadowName(*is));
-    if (QFileInfo(root).isSymLink() || !QDir().mkpath(root))
-        return -1;
     const QString target = root + QStringLiteral("/mods.d");
-    util::directory::removeRecursive(target);
-    if (!QDir().mkpath(target))
+    // The new list is fetched beside the old one, which stays until the new
+    // one is complete.
+    const QString staging = root + QStringLiteral("/refresh");
+    if (QFileInfo(root).isSymLink() || !QDir().mkpath(root)) {
+        m_failure = tr("its list of works cannot be written to \"%1\"").arg(target);
         return -1;
+    }
+    util::directory::removeRecursive(staging);
+    if (!QDir().mkpath(staging + QStringLiteral("/mods.d"))) {
+        m_failure = tr("its list of works cannot be written to \"%1\"").arg(staging);
+        return -1;
+    }
+    int error = fetchWorkList(is, staging);
+    if (error == 0) {
+        util::directory::removeRecursive(target);
+        if (QFileInfo::exists(target) || !QDir().rename(staging + QStringLiteral("/mods.d"), target)) {
+            m_failure = tr("its list of works cannot be written to \"%1\"").arg(target);
+            error = -1;
+        }
+    }
+    util::directory::removeRecursive(staging);
+    is->flush();
+    return error;
+}
 
-    const QString archive = root + QStringLiteral("/mods.d.tar.gz");
-    QFile::remove(archive);
+int LmInstallMgr::fetchWorkList(sword::InstallSource* is, const QString& folder) {
+    const QString archive = folder + QStringLiteral("/mods.d.tar.gz");
     int error = remoteCopy(is, "mods.d.tar.gz", QFile::encodeName(archive).constData(), false);
     if (error == 0) {
         QString why;
-        if (!LmConfArchive::extract(archive, root, &why)) {
+        if (!LmConfArchive::extract(archive, folder, &why)) {
             qWarning("The list of works of the install source is refused: %s.", qPrintable(why));
+            m_failure = tr("its list of works is refused: %1").arg(why);
             error = -1;
         }
-        QFile::remove(archive);
     } else if (!stopped(m_terminated)) {
         QFile::remove(archive);
+        const QString target = folder + QStringLiteral("/mods.d");
         error = remoteCopy(is, "mods.d", QFile::encodeName(target).constData(), true, ".conf");
+        if (error != 0)
+            explainFailure(*is, tr("it offers no list of works"));
     }
-    is->flush();
+    QFile::remove(archive);
     return error;
 }
 
@@ -234,12 +282,17 @@ int LmInstallMgr::refreshRemoteSourceConfiguration() {
 
 int LmInstallMgr::installModule(sword::SWMgr* destMgr, const char* fromLocation, const char* modName,
                                 sword::InstallSource* is) {
+    m_failure.clear();
     if (stopped(m_terminated))
         return -1;
-    if (!destMgr || !modName || (!is && !fromLocation))
+    if (!destMgr || !modName || (!is && !fromLocation)) {
+        m_failure = tr("no source or install folder was given");
         return 1;
-    if (is && !LmInstallGuard::isSafeSource(*is))
+    }
+    if (is && !LmInstallGuard::isSafeSource(*is)) {
+        m_failure = tr("its server or uid would name a folder outside the install manager's");
         return 1;
+    }
     const QString sourceFolder = is ? fileName(privatePath) + QLatin1Char('/') + QFile::decodeName(shadowName(*is))
                                     : fileName(fromLocation);
     const QString name = QString::fromUtf8(modName);
@@ -250,11 +303,20 @@ int LmInstallMgr::installModule(sword::SWMgr* destMgr, const char* fromLocation,
         || LmInstallGuard::insideFolder(destFolder, relative).isNull()
         || LmInstallGuard::insideFolder(destFolder, "mods.d").isNull()) {
         qWarning("The work \"%s\" is not installed: its data paths do not stay below \"modules/\".", modName);
+        m_failure = offered.found() ? tr("its data paths do not stay below \"modules/\"")
+                                    : tr("the source does not offer it");
         return 1;
     }
-    if (!is)
-        return installLocal(offered, sourceFolder, destFolder, modName, m_terminated);
-    return sword::InstallMgr::installModule(destMgr, fromLocation, modName, is);
+    if (!is) {
+        const int local = installLocal(offered, sourceFolder, destFolder, modName, m_terminated, &m_failure);
+        if (local > 0 && m_failure.isEmpty())
+            m_failure = tr("its files cannot be copied from the source folder");
+        return local;
+    }
+    const int result = sword::InstallMgr::installModule(destMgr, fromLocation, modName, is);
+    if (result != 0)
+        explainFailure(*is, tr("its files cannot be downloaded"));
+    return result;
 }
 
 int LmInstallMgr::removeModule(sword::SWMgr* manager, const char* modName) {

@@ -3,6 +3,7 @@
 
 #include <QAtomicInt>
 #include <QObject>
+#include <QString>
 
 #include <installmgr.h>
 #include <remotetrans.h>
@@ -26,8 +27,9 @@ public:
     bool isUserDisclaimerConfirmed() const override;
 
     /// Fetches the source's list of works into its local copy. Unlike the
-    /// library's own, refuses an unsafe source and unpacks the list only
-    /// when every entry of it is a configuration file of "mods.d".
+    /// library's own, refuses an unsafe source, unpacks the list only when
+    /// every entry of it is a configuration file of "mods.d", and keeps the
+    /// old list when the new one cannot be fetched.
     int refreshRemoteSource(sword::InstallSource* is) override;
     /// The library's download of the list of sources; entries whose uid or
     /// server could name another folder are left out.
@@ -49,6 +51,11 @@ public:
     /// once. Safe to call from another thread.
     void terminate();
 
+    /// Why the last refresh or install of this manager failed, as a phrase
+    /// for a message ("the server refused the login"); empty after a
+    /// success and after terminate().
+    QString failureReason() const;
+
     /// Where refreshRemoteSourceConfiguration() fetches the list of sources
     /// ("masterRepoList.conf" in that folder of that FTP server); the
     /// library maker's server by default. Tests point it at a local server.
@@ -67,11 +74,17 @@ protected:
 
 private:
     void dropUnsafeSources();
+    /// Sets the reason of a failure that none was given for, asking the
+    /// source's server when the failure may lie there.
+    void explainFailure(const sword::InstallSource& is, const QString& whenServerAnswers);
+    /// Fetches the source's list of works into folder/mods.d, which exists.
+    int fetchWorkList(sword::InstallSource* is, const QString& folder);
 
     long m_totalBytes = 1;
     long m_completedBytes = 0;
     bool m_firstCallOfPreStatus = true;
     QAtomicInt m_terminated;
+    QString m_failure;
     inline static QByteArray s_masterServer = "ftp.crosswire.org";
     inline static QByteArray s_masterDirectory = "/pub/sword";
 };

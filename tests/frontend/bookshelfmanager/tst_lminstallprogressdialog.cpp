@@ -15,13 +15,17 @@
 #include "testkit/testkit.h"
 #include "util/directory.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -44,6 +48,7 @@ struct Pick {
 struct Watch {
     QMap<QString, QStringList> seen;
     QStringList order; // works in the order they began
+    QStringList reports; // the message boxes at the end, answered OK
 };
 
 } // namespace
@@ -153,6 +158,14 @@ class TestLmInstallProgressDialog : public QObject {
                 }
             }
         });
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &answer, [watch] {
+            if (auto* const box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                watch->reports << QTextDocumentFragment::fromHtml(box->text()).toPlainText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(20);
         dialog->show();
         if (whileRunning)
             whileRunning(dialog);
@@ -242,6 +255,7 @@ private slots:
                 delete works; // the dialog keeps names, not works
             });
         QCOMPARE(reloads, 1);
+        QCOMPARE(watch.reports, QStringList());
         for (const QString& name : {QStringLiteral("LmTestBible"), QStringLiteral("LmTestLex")}) {
             QCOMPARE(watch.seen[name], QStringList() << QStringLiteral("Waiting for turn...")
                                                      << QStringLiteral("Preparing install...") << QStringLiteral("Completed"));
@@ -366,6 +380,11 @@ private slots:
         QCOMPARE(watch.seen[QStringLiteral("LmTestThML")].last(), QStringLiteral("Failed"));
         QCOMPARE(watch.seen[QStringLiteral("LmTestBible")].last(), QStringLiteral("Failed"));
         QCOMPARE(watch.seen[QStringLiteral("LmTestGBF")].last(), QStringLiteral("Completed"));
+        // Told once, at the end, with the source and the reason of each.
+        QCOMPARE(watch.reports.size(), 1);
+        QVERIFY(watch.reports.first().contains(QStringLiteral("LmTestThML from \"Closed\": the server cannot be reached.")));
+        QVERIFY(watch.reports.first().contains(QStringLiteral("LmTestBible from \"Closed\": the server cannot be reached.")));
+        QVERIFY(!watch.reports.first().contains(QStringLiteral("LmTestGBF")));
         QVERIFY(!has(m_dest + QStringLiteral("/mods.d/lmtestthml.conf")));
         QVERIFY(!has(m_dest + QStringLiteral("/modules/texts/rawtext/lmtestthml")));
         QVERIFY(has(m_dest + QStringLiteral("/mods.d/lmtestgbf.conf")));
@@ -502,6 +521,7 @@ private slots:
             });
         QCOMPARE(reloads, 1);
         QCOMPARE(watch.order.size(), 1);
+        QCOMPARE(watch.reports, QStringList()); // stopped is not failed
         const QString running = watch.order.first();
         QVERIFY(running == QLatin1String("LmTestBible") || running == QLatin1String("LmTestComm"));
         const QString other = running == QLatin1String("LmTestBible") ? QStringLiteral("LmTestComm") : QStringLiteral("LmTestBible");

@@ -9,6 +9,7 @@
 #include "frontend/bookshelfmanager/instbackend.h"
 #include "frontend/bookshelfmanager/lmmodulemanagerdialog.h"
 #include "testkit/backend.h"
+#include "testkit/gui/modal.h"
 #include "testkit/install.h"
 #include "testkit/testkit.h"
 #include "util/gui/dialogutil.h"
@@ -186,8 +187,14 @@ private slots:
         QVERIFY(QFile::remove(source + QStringLiteral("/mods.d/lmtestgbf.conf")));
         QVERIFY(testkit::writeBytes(source + QStringLiteral("/mods.d/linkedfile.conf"), conf));
 
+        // The end of the install says why, once.
+        std::unique_ptr<testkit::ModalAnswer> box(testkit::answerNextMessageBox(QMessageBox::Ok, 30000));
         start(QStringLiteral("Linked"), {QStringLiteral("LinkedFile")});
         QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), 30000);
+        QVERIFY(box->answered());
+        QVERIFY2(box->seenText().contains(QStringLiteral("LinkedFile"))
+                     && box->seenText().contains(QStringLiteral("is a symbolic link")),
+                 qPrintable(box->seenText()));
         QCOMPARE(m_seen[QStringLiteral("LinkedFile")].last(), QStringLiteral("Failed"));
         QVERIFY(!m_backend->findModuleByName(QStringLiteral("LinkedFile")));
         QVERIFY(!libraryHoldsSecret());
@@ -206,8 +213,14 @@ private slots:
         QVERIFY(QFile::remove(thml));
         makePipe(thml);
 
+        std::unique_ptr<testkit::ModalAnswer> box(testkit::answerNextMessageBox(QMessageBox::Ok, 30000));
         start(QStringLiteral("Piped"), {QStringLiteral("LmTestGBF"), QStringLiteral("LmTestThML")});
         QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), 30000);
+        QVERIFY(box->answered());
+        QVERIFY2(box->seenText().contains(QStringLiteral("LmTestThML"))
+                     && box->seenText().contains(QStringLiteral("is a named pipe"))
+                     && !box->seenText().contains(QStringLiteral("LmTestGBF")),
+                 qPrintable(box->seenText()));
         QCOMPARE(m_seen[QStringLiteral("LmTestGBF")].last(), QStringLiteral("Completed"));
         QCOMPARE(m_seen[QStringLiteral("LmTestThML")].last(), QStringLiteral("Failed"));
         QVERIFY(m_backend->findModuleByName(QStringLiteral("LmTestGBF")));

@@ -4,6 +4,7 @@
 #include "backend/managers/cswordbackend.h"
 #include "frontend/bookshelfmanager/installpage/lminstallthread.h"
 #include "util/cpointers.h"
+#include "util/gui/dialogutil.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,8 +112,15 @@ QTreeWidgetItem* LmInstallProgressDialog::rowOf(LmInstallThread* thread, const Q
     return rows.isEmpty() ? nullptr : rows.first();
 }
 
-void LmInstallProgressDialog::slotOneItemCompleted(QString module, QString /*source*/, int status) {
-    oneItemStoppedOrCompleted(threadOf(module), module, status == 0 ? tr("Completed") : tr("Failed"));
+void LmInstallProgressDialog::slotOneItemCompleted(QString module, QString source, int status) {
+    LmInstallThread* const thread = threadOf(module);
+    if (status != 0) {
+        const QString why = thread ? thread->failureReason() : QString();
+        m_failures << tr("%1 from \"%2\": %3.").arg(module, source, why.isEmpty() ? tr("the install failed") : why);
+        if (QTreeWidgetItem* const row = rowOf(thread, module))
+            row->setToolTip(1, why);
+    }
+    oneItemStoppedOrCompleted(thread, module, status == 0 ? tr("Completed") : tr("Failed"));
 }
 
 void LmInstallProgressDialog::slotOneItemStopped(QString module, QString /*source*/) {
@@ -135,8 +143,23 @@ void LmInstallProgressDialog::oneItemStoppedOrCompleted(LmInstallThread* thread,
 
     if (m_runningThreads.isEmpty() && !m_waitingThreads.isEmpty())
         startThreads();
-    if (m_runningThreads.isEmpty() && m_waitingThreads.isEmpty())
+    if (m_runningThreads.isEmpty() && m_waitingThreads.isEmpty()) {
+        reportFailures();
         close();
+    }
+}
+
+void LmInstallProgressDialog::reportFailures() {
+    if (m_failures.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString& line : qAsConst(m_failures))
+        lines << line.toHtmlEscaped();
+    m_failures.clear();
+    const QString heading = lines.size() == 1 ? tr("This work could not be installed:")
+                                              : tr("These works could not be installed:");
+    util::showWarning(this, tr("Works Not Installed"),
+                      QStringLiteral("<qt>%1<br>%2</qt>").arg(heading.toHtmlEscaped(), lines.join(QStringLiteral("<br>"))));
 }
 
 void LmInstallProgressDialog::slotStopInstall() {

@@ -7,6 +7,7 @@
 #include <QMultiMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class CSwordModuleInfo;
 class LmInstallThread;
@@ -47,6 +48,8 @@ private:
     void oneItemStoppedOrCompleted(LmInstallThread* thread, const QString& module, const QString& text);
     LmInstallThread* threadOf(const QString& module) const;
     QTreeWidgetItem* rowOf(LmInstallThread* thread, const QString& module) const;
+    /// Tells the user once about every work that failed.
+    void reportFailures();
 
     QMultiMap<QString, LmInstallThread*> m_waitingThreads;
     QMultiMap<QString, LmInstallThread*> m_runningThreads;
@@ -54,6 +57,8 @@ private:
     QList<LmInstallThread*> m_threads;
     QMap<LmInstallThread*, QTreeWidgetItem*> m_rows;
     QSet<QTreeWidgetItem*> m_endedRows;
+    /// One line per failed work: the work, its source and why.
+    QStringList m_failures;
     QTreeWidget* m_statusWidget;
     bool m_reloaded = false;
 };

@@ -101,7 +101,8 @@ void LmInstallThread::run() {
     const QString sourceFolder = remote ? QFile::decodeName(m_installSource.localShadow.c_str())
                                         : QFile::decodeName(m_installSource.directory.c_str());
     const QByteArray relative = LmInstalledWork(sourceFolder, m_module).relativeDataFolder();
-    bool refused = QByteArray(m_installSource.type.c_str()) == "EMPTY" || relative.isNull();
+    const bool sourceFound = QByteArray(m_installSource.type.c_str()) != "EMPTY";
+    bool refused = !sourceFound || relative.isNull();
 
     // A stop that came meanwhile may have been reported already: the shared
     // backend is not read any more.
@@ -119,8 +120,10 @@ void LmInstallThread::run() {
         auto copy = std::make_unique<LmInstalledWork>(oldFolder, m_module);
         if (copy->moveAside())
             m_oldCopy = std::move(copy);
-        else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination))
+        else if (copy->found() && folderKey(oldFolder) == folderKey(m_destination)) {
             refused = true; // it would stay beside the new one
+            m_failure = tr("its installed copy cannot be moved aside");
+        }
     }
     if (!refused) {
         m_newDataFolder = LmInstallGuard::insideFolder(m_destination, relative);
@@ -161,6 +164,10 @@ void LmInstallThread::run() {
         return;
     }
     qWarning() << "Error with install: " << result << "module:" << m_module;
+    if (m_failure.isEmpty())
+        m_failure = refused ? refusal(sourceFound, !relative.isNull()) : m_iMgr->failureReason();
+    if (m_failure.isEmpty())
+        m_failure = tr("the install failed");
     rollBack();
     emit installCompleted(m_module, m_source, result);
 }
@@ -180,6 +187,14 @@ void LmInstallThread::rollBack() {
         util::directory::removeRecursive(m_downloadFolder);
     if (m_oldCopy)
         m_oldCopy->restore();
+}
+
+QString LmInstallThread::refusal(bool sourceFound, bool dataFolderFound) const {
+    if (!sourceFound)
+        return tr("the source is not configured");
+    if (!dataFolderFound)
+        return tr("the source does not offer it or its data paths do not stay below \"modules/\"");
+    return QString();
 }
 
 void LmInstallThread::slotStopInstall() {

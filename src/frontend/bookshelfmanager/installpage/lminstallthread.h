@@ -26,6 +26,9 @@ public:
 
     QString moduleName() const { return m_module; }
     QString sourceName() const { return m_source; }
+    /// Why the install failed, set before installCompleted() reports a
+    /// failure.
+    QString failureReason() const { return m_failure; }
 
     /// Deletes the thread now when it is not running, else once it has
     /// finished.
@@ -66,6 +69,8 @@ private:
     /// Takes out a partly installed copy and the temporary download and puts
     /// the older copy back.
     void rollBack();
+    /// Why nothing was tried: the source or the work is refused.
+    QString refusal(bool sourceFound, bool dataFolderFound) const;
 
     const QString m_module;
     const QString m_source;
@@ -81,6 +86,7 @@ private:
     /// folder in the install folder) and of its temporary download.
     QString m_newDataFolder;
     QString m_downloadFolder;
+    QString m_failure;
 };
 
 #endif

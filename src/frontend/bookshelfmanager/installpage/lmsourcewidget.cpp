@@ -159,8 +159,10 @@ void LmSourceWidget::slotRefresh() {
 
     LmInstallMgr iMgr;
     m_currentInstallMgr = &iMgr;
-    sword::InstallSource is = instbackend::source(currentSourceName());
+    const QString caption = currentSourceName();
+    sword::InstallSource is = instbackend::source(caption);
     bool success = false;
+    QString failure;
     connect(&iMgr, &LmInstallMgr::percentCompleted, this, &LmSourceWidget::slotRefreshCompleted);
 
     if (instbackend::isRemote(is)) {
@@ -173,6 +175,7 @@ void LmSourceWidget::slotRefresh() {
         const int ret = iMgr.refreshRemoteSource(&is);
         if (ret) {
             qWarning("InstallMgr: refreshRemoteSources returned an error.");
+            failure = iMgr.failureReason(); // empty when cancelled
         } else {
             m_progressDialog->setValue(100);
             success = true;
@@ -187,6 +190,13 @@ void LmSourceWidget::slotRefresh() {
 
     if (success && refreshedArea)
         refreshedArea->createModuleTree();
+    if (!failure.isEmpty())
+        reportRefreshFailure(caption, failure);
+}
+
+void LmSourceWidget::reportRefreshFailure(const QString& caption, const QString& reason) {
+    const QString text = tr("The source \"%1\" could not be refreshed: %2.").arg(caption, reason);
+    util::showWarning(this, tr("Refreshing Source"), QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()));
 }
 
 void LmSourceWidget::slotRefreshCanceled() {

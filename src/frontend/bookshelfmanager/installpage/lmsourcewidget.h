@@ -48,6 +48,9 @@ private slots:
     void slotInstallAccepted(QSet<CSwordModuleInfo*> modules);
 
 private:
+    /// Tells the user, in one line, which source failed and why.
+    void reportRefreshFailure(const QString& caption, const QString& reason);
+
     LmInstallPage* m_page;
     QStringList m_sourceNameList;
     QMap<QString, int> m_selectedModulesCountMap;

@@ -43,6 +43,8 @@ LmRemovePage::LmRemovePage(QWidget* parent) : LmConfigPage(parent) {
     m_bookshelfWidget = new LmBookshelfWidget(this);
     m_bookshelfWidget->setObjectName(QStringLiteral("removeWorksWidget"));
     m_bookshelfWidget->postFilterModel()->setShowHidden(true);
+    // With a name typed, a ticked group removes only the works it shows.
+    m_bookshelfWidget->postFilterModel()->setCheckShownOnly(true);
     LmBookshelfDockWidget* const dock = LmBookshelfDockWidget::getInstance();
     m_model = new LmRemovePageTreeModel(dock ? dock->groupingOrder() : LmBookshelfTreeModel::defaultGrouping(), this);
     m_bookshelfWidget->setTreeModel(m_model);
