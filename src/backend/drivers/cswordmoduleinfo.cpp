@@ -25,6 +25,7 @@
 #include <swld.h>
 #include <swmodule.h>
 #include <versekey.h>
+#include <zld.h>
 
 #include "backend/config/clmconfig.h"
 #include "backend/keys/cswordkey.h"
@@ -683,11 +684,16 @@ void CSwordModuleInfo::buildIndex() {
         LmWalkGuard guard(QStringLiteral("index of ") + name());
         // The entries are read here and indexed on the feeder's thread.
         LmIndexFeeder feeder(writer.get(), BUFFER_CHARS);
+        // A compressed lexicon's step reads the entry it reaches, and the
+        // library's reading by name right after it gives that entry again
+        // (its search tries the last place first): the step's text is used.
+        const bool stepReads = dynamic_cast<sword::zLD*>(m_module) != nullptr;
+        bool stepped = false;
         while (alive && !m_module->popError() && !m_cancelIndexing && (limit < 0 || visited++ < limit)
                && (ld || guard.fresh(m_module))) {
             LmIndexFeeder::Entry entry;
             entry.key = vk ? CSwordVerseKey::parseableText(*vk) : QByteArray(modKey->getText());
-            entry.content = LmIndexText::content(m_module);
+            entry.content = stepped ? LmIndexText::contentRead(m_module) : LmIndexText::content(m_module);
             readEntryAttributes(m_module, entry);
             feeder.add(std::move(entry));
 
@@ -703,6 +709,7 @@ void CSwordModuleInfo::buildIndex() {
             }
 
             m_module->increment();
+            stepped = stepReads;
         }
         feeder.finish();
         if (!alive) {

@@ -95,6 +95,29 @@ bool holdsNoteTag(const QByteArray& s) {
     return false;
 }
 
+/// The entry a module holds and the preparation the library gives it when
+/// it is asked for it.
+struct ModuleEntry : sword::SWModule {
+    using sword::SWModule::entryBuf;
+    using sword::SWModule::prepText;
+};
+
+QByteArray entryContent(sword::SWModule* module, const sword::SWBuf& entry) {
+    sword::SWBuf text(entry);
+    const QByteArray spaced = LmIndexText::spaceNotes(QByteArray(entry.c_str()));
+    const long size = module->getEntrySize() < 0 ? static_cast<long>(std::strlen(text.c_str()))
+                                                 : module->getEntrySize();
+    if (size > 0) {
+        const sword::SWKey* key = module->getKey();
+        module->optionFilter(text, key);
+        module->stripFilter(text, key);
+    }
+    // With a text of its own the library leaves the entry attributes alone.
+    if (!spaced.isEmpty())
+        return QByteArray(module->stripText(spaced.constData(), spaced.size()));
+    return QByteArray(text.c_str());
+}
+
 } // namespace
 
 QByteArray LmIndexText::spaceNotes(const QByteArray& raw) {
@@ -125,18 +148,12 @@ QByteArray LmIndexText::content(sword::SWModule* module) {
     // The entry is read once: the library's stripping reads it again. Its
     // filters run here as they run there, filling the entry attributes.
     module->getEntryAttributes().clear();
-    const sword::SWBuf& entry = module->getRawEntryBuf();
-    sword::SWBuf text(entry);
-    const QByteArray spaced = spaceNotes(QByteArray(entry.c_str()));
-    const long size = module->getEntrySize() < 0 ? static_cast<long>(std::strlen(text.c_str()))
-                                                 : module->getEntrySize();
-    if (size > 0) {
-        const sword::SWKey* key = module->getKey();
-        module->optionFilter(text, key);
-        module->stripFilter(text, key);
-    }
-    // With a text of its own the library leaves the entry attributes alone.
-    if (!spaced.isEmpty())
-        return QByteArray(module->stripText(spaced.constData(), spaced.size()));
-    return QByteArray(text.c_str());
+    return entryContent(module, module->getRawEntryBuf());
+}
+
+QByteArray LmIndexText::contentRead(sword::SWModule* module) {
+    module->getEntryAttributes().clear();
+    sword::SWBuf& entry = module->*(&ModuleEntry::entryBuf);
+    ModuleEntry::prepText(entry);
+    return entryContent(module, entry);
 }

@@ -15,6 +15,10 @@ public:
     /// The indexed text of the module's current entry. Like the library's
     /// stripping, it fills the entry attributes.
     static QByteArray content(sword::SWModule* module);
+    /// The same for an entry the module has read already: a lexicon's
+    /// step to the next entry reads it, and reading it again costs a
+    /// search of its key.
+    static QByteArray contentRead(sword::SWModule* module);
 
     /// The raw entry with a space after every note (OSIS, ThML and TEI
     /// "note" elements, GBF "RF" notes) that stands between two word
