@@ -135,7 +135,7 @@ void CSearchDialog::initConnections() {
     Q_ASSERT(ok);
     ok = connect(m_closeButton, &QPushButton::clicked, this, &CSearchDialog::closeButtonClicked);
     Q_ASSERT(ok);
-    ok = connect(m_analyseButton, SIGNAL(clicked()), m_searchResultArea, SLOT(showAnalysis()));
+    ok = connect(m_analyseButton, &QPushButton::clicked, m_searchResultArea, &LmSearchResultArea::showAnalysis);
     Q_ASSERT(ok);
     Q_UNUSED(ok);
 }

@@ -47,6 +47,8 @@ public:
 public slots:
     /// Empties both lists and the preview and forgets the searched works.
     void reset();
+    /// Opens the analysis of the searched works (the dialog's Analyze button).
+    void showAnalysis();
 
 protected slots:
     void updatePreview(const QString& key);
@@ -56,7 +58,6 @@ protected slots:
     /// them renders only the key the user stops at.
     void schedulePreview(const QString& key);
     void cancelPreview();
-    void showAnalysis();
 
 private:
     void initView();

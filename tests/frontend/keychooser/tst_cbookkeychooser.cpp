@@ -131,7 +131,7 @@ private slots:
         QVERIFY(k->key(QStringLiteral("/Part One/Chapter 1/Section B")));
         LMHistory history(nullptr);
         CBookKeyChooser chooser({m_book}, &history, k.get());
-        QSignalSpy changed(&chooser, SIGNAL(keyChanged(CSwordKey*)));
+        QSignalSpy changed(&chooser, &CKeyChooser::keyChanged);
         QList<CKeyChooserWidget*> w =
             chooser.findChildren<CKeyChooserWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(w.count(), 3);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(tree.treeWidget()->currentItem()->text(0), QStringLiteral("Chapter 2"));
 
         // showing a key set elsewhere emits nothing
-        QSignalSpy changed(&tree, SIGNAL(keyChanged(CSwordKey*)));
+        QSignalSpy changed(&tree, &CKeyChooser::keyChanged);
         QVERIFY(k->key(QStringLiteral("/Part Two")));
         tree.updateKey(k.get());
         QCOMPARE(tree.treeWidget()->currentItem()->text(1), QStringLiteral("/Part Two"));

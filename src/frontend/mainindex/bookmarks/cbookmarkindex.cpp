@@ -64,19 +64,21 @@ CBookmarkIndex::CBookmarkIndex(QWidget* parent) : QTreeWidget(parent), m_extraIt
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     using A = LmBookmarkItemBase;
-    m_actions[A::NewFolder] = newQAction(tr("New folder"), CResMgr::mainIndex::newFolder::icon, SLOT(createNewFolder()));
-    m_actions[A::ChangeFolder] = newQAction(tr("Rename folder"), CResMgr::mainIndex::changeFolder::icon, SLOT(changeFolder()));
+    m_actions[A::NewFolder] =
+        newQAction(tr("New folder"), CResMgr::mainIndex::newFolder::icon, [this] { createNewFolder(); });
+    m_actions[A::ChangeFolder] =
+        newQAction(tr("Rename folder"), CResMgr::mainIndex::changeFolder::icon, [this] { changeFolder(); });
     m_actions[A::ChangeBookmark] = newQAction(tr("Change bookmark description..."),
-                                              CResMgr::mainIndex::changeBookmark::icon, SLOT(changeBookmark()));
+                                              CResMgr::mainIndex::changeBookmark::icon, [this] { changeBookmark(); });
     m_actions[A::ImportBookmarks] = newQAction(tr("Import to folder..."), CResMgr::mainIndex::importBookmarks::icon,
-                                               SLOT(importBookmarks()));
+                                               [this] { importBookmarks(); });
     m_actions[A::ExportBookmarks] = newQAction(tr("Export from folder..."), CResMgr::mainIndex::exportBookmarks::icon,
-                                               SLOT(exportBookmarks()));
+                                               [this] { exportBookmarks(); });
     m_actions[A::PrintBookmarks] = newQAction(tr("Print bookmarks..."), CResMgr::mainIndex::printBookmarks::icon,
-                                              SLOT(printBookmarks()));
+                                              [this] { printBookmarks(); });
     // triggered(bool) must not reach deleteEntries(bool): a menu click asks.
     m_actions[A::DeleteEntries] = newQAction(tr("Remove selected items..."), CResMgr::mainIndex::deleteItems::icon,
-                                             SLOT(deleteEntries()));
+                                             [this] { deleteEntries(); });
 
     m_popup = new QMenu(viewport());
     m_popup->setTitle(tr("Bookmarks"));
@@ -143,9 +145,9 @@ bool CBookmarkIndex::hasUnsavedChanges() const {
     return m_bookmarksModified;
 }
 
-QAction* CBookmarkIndex::newQAction(const QString& text, const QString& icon, const char* slot) {
+QAction* CBookmarkIndex::newQAction(const QString& text, const QString& icon, const std::function<void()>& slot) {
     auto* action = new QAction(util::directory::getIcon(icon), text, this);
-    connect(action, SIGNAL(triggered()), this, slot);
+    connect(action, &QAction::triggered, this, slot);
     return action;
 }
 

@@ -1,6 +1,8 @@
 #ifndef LUMORA_FRONTEND_MAININDEX_BOOKMARKS_CBOOKMARKINDEX_H
 #define LUMORA_FRONTEND_MAININDEX_BOOKMARKS_CBOOKMARKINDEX_H
 
+#include <functional>
+
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -76,7 +78,7 @@ private:
         int index = 0;
     };
 
-    QAction* newQAction(const QString& text, const QString& icon, const char* slot);
+    QAction* newQAction(const QString& text, const QString& icon, const std::function<void()>& slot);
     void initTree();
     void showLoadWarning();
     DropTarget dropTarget(const QPoint& pos) const;
