@@ -166,6 +166,237 @@ const QHash<QString, std::pair<char, char>>& parseableBooks(const sword::VerseKe
     return *known.insert(id, books);
 }
 
+/// A search in the index of one work: the index folder read in large
+/// blocks (the library's own reads of a kilobyte cost a system call or two
+/// for every hit), the query parsed by a parser of our own, the matching
+/// documents collected once.
+class IndexSearch {
+public:
+    explicit IndexSearch(const QString& folder)
+        : m_analyzer(m_noStopWords)
+        , m_directory(new LmIndexReadDirectory(QFile::encodeName(folder).constData()))
+        , m_reader(lucene::index::IndexReader::open(m_directory.get()))
+        , m_searcher(m_reader.get()) {}
+
+    /// The documents that match the query, in index order.
+    std::vector<int32_t> matching(const QString& question) {
+        std::vector<wchar_t> wbuf(
+            std::min<std::size_t>(static_cast<std::size_t>(question.size()) + 1, BUFFER_CHARS));
+        // The library's static parse leaks its parser when the question does
+        // not parse.
+        LmStrongsQueryParser parser(_T("content"), &m_analyzer, m_reader.get());
+        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(question, wbuf)));
+        LmHitCollector collector;
+        m_searcher._search(query.get(), nullptr, &collector);
+        return collector.documents();
+    }
+
+    /// The stored key of the document, read into doc; null when it has none.
+    const TCHAR* storedKey(int32_t document, lucene::document::Document& doc) {
+        doc.clear();
+        if (!m_searcher.doc(document, doc))
+            return nullptr;
+        return doc.get(_T("key"));
+    }
+
+    void close() { m_searcher.close(); }
+
+private:
+    struct ReleaseDirectory {
+        void operator()(LmIndexReadDirectory* d) const { _CLDECDELETE(d); }
+    };
+    struct CloseReader {
+        void operator()(lucene::index::IndexReader* r) const {
+            r->close();
+            _CLDELETE(r);
+        }
+    };
+
+    const TCHAR* m_noStopWords[1] = {nullptr};
+    lucene::analysis::standard::StandardAnalyzer m_analyzer;
+    std::unique_ptr<LmIndexReadDirectory, ReleaseDirectory> m_directory;
+    std::unique_ptr<lucene::index::IndexReader, CloseReader> m_reader;
+    lucene::search::IndexSearcher m_searcher;
+};
+
+/// Turns the stored keys of hits into the search result of a work: each
+/// key placed, counted once (a verse once, entries of one name once) and
+/// once more for every verse range of the scope that holds it.
+class HitList {
+public:
+    HitList(sword::SWModule* module, sword::ListKey& scope, int count, QStringList& keys, QVector<long>& indices)
+        : m_keys(keys)
+        , m_indices(indices)
+        // One key reads every hit: making a key and finding its locale cost
+        // more than reading the text.
+        , m_key(module->createKey())
+        , m_verseKey(dynamic_cast<sword::VerseKey*>(m_key.get()))
+        // Verses of known books are placed by number on a key that is not
+        // normalised: each normalisation compares the key with its bounds,
+        // which costs more than the rest of a hit.
+        , m_numberKey(m_verseKey ? module->createKey() : nullptr)
+        , m_number(dynamic_cast<sword::VerseKey*>(m_numberKey.get())) {
+        m_keys.reserve(count);
+        if (m_verseKey)
+            prepareVerseKeys(count);
+        readScope(scope);
+    }
+
+    void add(const QString& keyText) {
+        // Entries of one name (lexicon entries of the same title) give one key.
+        if (!m_verseKey) {
+            if (m_seen.contains(keyText))
+                return;
+            m_seen.insert(keyText);
+        }
+        const Placed placed = place(keyText);
+        long index = 0;
+        if (m_verseKey) {
+            index = static_cast<sword::VerseKey*>(placed.key)->getIndex();
+            if (!firstTimeAt(index))
+                return;
+        }
+        const QString shown = placed.ownText ? keyText : QString::fromUtf8(placed.key->getText());
+        for (int t = timesInScope(placed.key); t > 0; --t) {
+            m_keys.append(shown);
+            if (m_verseKey)
+                m_indices.append(index);
+        }
+    }
+
+private:
+    /// The key placed at the stored text, and whether the text is the key's.
+    struct Placed {
+        sword::SWKey* key;
+        bool ownText;
+    };
+    /// The bounds of a verse range of the scope.
+    struct Range {
+        sword::VerseKey lower;
+        sword::VerseKey upper;
+    };
+    using BookPlace = std::pair<char, char>;
+
+    void prepareVerseKeys(int count) {
+        // The index holds introductions too: read their keys as such.
+        m_verseKey->setLocale("en_US");
+        m_verseKey->setIntros(true);
+        m_number->setLocale("en_US");
+        m_number->setIntros(true);
+        m_number->setAutoNormalize(false);
+        m_indices.reserve(count);
+        sword::VerseKey last(*m_verseKey);
+        last.setPosition(sword::BOTTOM);
+        m_seenVerses.resize(static_cast<std::size_t>(std::max(0L, last.getIndex())) + 1);
+        m_parseable = &parseableBooks(*m_verseKey);
+    }
+
+    void readScope(sword::ListKey& scope) {
+        m_scoped = scope.getCount() > 0;
+        const long count = scope.getCount();
+        for (long s = 0; s < count; ++s)
+            if (sword::VerseKey* range = dynamic_cast<sword::VerseKey*>(scope.getElement(s))) {
+                // The two bound accessors share one key: copy the lower bound first.
+                sword::VerseKey lower(range->getLowerBound());
+                m_ranges.push_back({lower, range->getUpperBound()});
+            }
+    }
+
+    /// Whether the verse at the index is met for the first time.
+    bool firstTimeAt(long index) {
+        const std::size_t at = static_cast<std::size_t>(std::max(0L, index));
+        if (at >= m_seenVerses.size())
+            m_seenVerses.resize(at + 1);
+        if (m_seenVerses[at])
+            return false;
+        m_seenVerses[at] = true;
+        return true;
+    }
+
+    /// How often the hit counts: once without a scope, else once in each
+    /// verse range that holds it.
+    int timesInScope(sword::SWKey* key) {
+        if (!m_scoped)
+            return 1;
+        int times = 0;
+        if (m_verseKey)
+            for (Range& range : m_ranges)
+                times += range.lower.compare(*key) <= 0 && range.upper.compare(*key) >= 0;
+        return times;
+    }
+
+    /// A verse key is stored as "Book chapter:verse". A book name the library
+    /// parses back is placed by number, and the stored text is the key's own;
+    /// other names are parsed once per search, and those that do not place
+    /// the key are parsed for every hit.
+    Placed place(const QString& keyText) {
+        if (m_verseKey) {
+            const int blank = keyText.lastIndexOf(QLatin1Char(' '));
+            const int colon = keyText.indexOf(QLatin1Char(':'), blank + 1);
+            int chapter = 0, verse = 0;
+            const QChar* const text = keyText.constData();
+            if (blank > 0 && colon > blank && plainNumber(text + blank + 1, text + colon, chapter)
+                && plainNumber(text + colon + 1, text + keyText.size(), verse))
+                return placeVerse(keyText, keyText.leftRef(blank), chapter, verse);
+        }
+        m_key->setText(keyText.toUtf8().constData());
+        return {m_key.get(), false};
+    }
+
+    Placed placeVerse(const QString& keyText, const QStringRef& book, int chapter, int verse) {
+        if (m_lastPlace.first == 0 || book != m_lastBook) {
+            m_lastBook = book.toString();
+            auto own = m_parseable->constFind(m_lastBook);
+            m_lastOwnText = own != m_parseable->constEnd();
+            if (m_lastOwnText) {
+                m_lastPlace = *own;
+            } else {
+                auto other = m_learned.constFind(m_lastBook);
+                m_lastPlace = other != m_learned.constEnd() ? *other : BookPlace{0, 0};
+            }
+        }
+        if (m_lastPlace.first != 0 && placeByNumber(m_lastPlace, chapter, verse))
+            return {m_number, m_lastOwnText};
+        m_verseKey->setText(keyText.toUtf8().constData());
+        if (!m_lastOwnText && m_lastPlace.first == 0 && m_verseKey->getBook() > 0
+            && m_verseKey->getChapter() == chapter && m_verseKey->getVerse() == verse) {
+            m_lastPlace = {m_verseKey->getTestament(), m_verseKey->getBook()};
+            m_learned.insert(m_lastBook, m_lastPlace);
+        }
+        return {m_verseKey, false};
+    }
+
+    /// Whether a verse of the book at the number key's place exists.
+    bool placeByNumber(BookPlace book, int chapter, int verse) {
+        m_number->setTestament(book.first);
+        m_number->setBook(book.second);
+        if (m_number->getTestament() != book.first || m_number->getBook() != book.second
+            || chapter > m_number->getChapterMax())
+            return false;
+        m_number->setChapter(chapter);
+        if (chapter == 0 ? verse != 0 : verse > m_number->getVerseMax())
+            return false;
+        m_number->setVerse(verse);
+        return true;
+    }
+
+    QStringList& m_keys;
+    QVector<long>& m_indices;
+    std::unique_ptr<sword::SWKey> m_key;
+    sword::VerseKey* const m_verseKey;
+    std::unique_ptr<sword::SWKey> m_numberKey;
+    sword::VerseKey* const m_number;
+    QSet<QString> m_seen;
+    std::vector<bool> m_seenVerses;
+    bool m_scoped = false;
+    std::vector<Range> m_ranges;
+    const QHash<QString, BookPlace>* m_parseable = nullptr;
+    QHash<QString, BookPlace> m_learned;
+    QString m_lastBook;
+    BookPlace m_lastPlace{0, 0};
+    bool m_lastOwnText = false;
+};
+
 } // namespace
 
 CSwordModuleInfo::CSwordModuleInfo(sword::SWModule* module, CSwordBackend* backend)
@@ -776,180 +1007,15 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
     }
 
     try {
-        const TCHAR* noStopWords[] = {nullptr};
-        lucene::analysis::standard::StandardAnalyzer analyzer(noStopWords);
-        // The index read in large blocks: the library's own reads of a
-        // kilobyte cost a system call or two for every hit.
-        const auto release = [](LmIndexReadDirectory* d) { _CLDECDELETE(d); };
-        std::unique_ptr<LmIndexReadDirectory, decltype(release)> directory(
-            new LmIndexReadDirectory(QFile::encodeName(standard).constData()), release);
-        const auto closeReader = [](lucene::index::IndexReader* r) {
-            r->close();
-            _CLDELETE(r);
-        };
-        std::unique_ptr<lucene::index::IndexReader, decltype(closeReader)> reader(
-            lucene::index::IndexReader::open(directory.get()), closeReader);
-        lucene::search::IndexSearcher searcher(reader.get());
-
-        const QString question = withStrongsForms(searchedText);
-        std::vector<wchar_t> wbuf(std::min<std::size_t>(static_cast<std::size_t>(question.size()) + 1,
-                                                         BUFFER_CHARS));
-        // A parser of our own: the library's static parse leaks its parser
-        // when the question does not parse.
-        LmStrongsQueryParser parser(_T("content"), &analyzer, reader.get());
-        std::unique_ptr<lucene::search::Query> query(parser.parse(toWide(question, wbuf)));
-        LmHitCollector collector;
-        searcher._search(query.get(), nullptr, &collector);
-        const std::vector<int32_t>& documents = collector.documents();
-
-        const long count = static_cast<long>(documents.size());
-        m_hitKeys.reserve(static_cast<int>(count));
-        // One key reads every hit: making a key and finding its locale cost
-        // more than reading the text.
-        std::unique_ptr<sword::SWKey> swKey(m_module->createKey());
-        sword::VerseKey* const vk = dynamic_cast<sword::VerseKey*>(swKey.get());
-        // Verses of known books are placed by number on a key that is not
-        // normalised: each normalisation compares the key with its bounds,
-        // which costs more than the rest of a hit.
-        std::unique_ptr<sword::SWKey> numberKey(vk ? m_module->createKey() : nullptr);
-        sword::VerseKey* const nk = dynamic_cast<sword::VerseKey*>(numberKey.get());
-        if (vk) {
-            // The index holds introductions too: read their keys as such.
-            vk->setLocale("en_US");
-            vk->setIntros(true);
-            nk->setLocale("en_US");
-            nk->setIntros(true);
-            nk->setAutoNormalize(false);
-            m_hitIndices.reserve(static_cast<int>(count));
-        }
-        // Entries of one name (lexicon entries of the same title) give one
-        // key; a verse is listed once.
-        QSet<QString> seen;
-        std::vector<bool> seenVerses;
-        if (vk) {
-            sword::VerseKey last(*vk);
-            last.setPosition(sword::BOTTOM);
-            seenVerses.resize(static_cast<std::size_t>(std::max(0L, last.getIndex())) + 1);
-        }
-
-        // A verse key is stored as "Book chapter:verse". A book name the
-        // library parses back is placed by number, and the stored text is
-        // the key's own; other names are parsed once per search, and those
-        // that do not place the key are parsed for every hit.
-        const QHash<QString, std::pair<char, char>>* const parseable = vk ? &parseableBooks(*vk) : nullptr;
-        QHash<QString, std::pair<char, char>> learned;
-        QString lastBook;
-        std::pair<char, char> lastPlace{0, 0};
-        bool lastOwnText = false;
-        // Whether a verse of the book at the number key's place exists.
-        const auto placeByNumber = [nk](std::pair<char, char> book, int chapter, int verse) {
-            nk->setTestament(book.first);
-            nk->setBook(book.second);
-            if (nk->getTestament() != book.first || nk->getBook() != book.second
-                || chapter > nk->getChapterMax())
-                return false;
-            nk->setChapter(chapter);
-            if (chapter == 0 ? verse != 0 : verse > nk->getVerseMax())
-                return false;
-            nk->setVerse(verse);
-            return true;
-        };
-        // The key placed at the stored text, and whether the text is the key's.
-        struct Placed {
-            sword::SWKey* key;
-            bool ownText;
-        };
-        const auto place = [&](const QString& keyText) -> Placed {
-            if (vk) {
-                const int blank = keyText.lastIndexOf(QLatin1Char(' '));
-                const int colon = keyText.indexOf(QLatin1Char(':'), blank + 1);
-                int chapter = 0, verse = 0;
-                const QChar* const text = keyText.constData();
-                if (blank > 0 && colon > blank && plainNumber(text + blank + 1, text + colon, chapter)
-                    && plainNumber(text + colon + 1, text + keyText.size(), verse)) {
-                    const QStringRef book = keyText.leftRef(blank);
-                    if (lastPlace.first == 0 || book != lastBook) {
-                        lastBook = book.toString();
-                        auto own = parseable->constFind(lastBook);
-                        lastOwnText = own != parseable->constEnd();
-                        if (lastOwnText) {
-                            lastPlace = *own;
-                        } else {
-                            auto other = learned.constFind(lastBook);
-                            lastPlace = other != learned.constEnd() ? *other : std::pair<char, char>{0, 0};
-                        }
-                    }
-                    if (lastPlace.first != 0 && placeByNumber(lastPlace, chapter, verse))
-                        return {nk, lastOwnText};
-                    vk->setText(keyText.toUtf8().constData());
-                    if (!lastOwnText && lastPlace.first == 0 && vk->getBook() > 0
-                        && vk->getChapter() == chapter && vk->getVerse() == verse) {
-                        lastPlace = {vk->getTestament(), vk->getBook()};
-                        learned.insert(lastBook, lastPlace);
-                    }
-                    return {vk, false};
-                }
-            }
-            swKey->setText(keyText.toUtf8().constData());
-            return {swKey.get(), false};
-        };
-
-        // The bounds of the scope's verse ranges; a hit counts once in each.
-        struct Range {
-            sword::VerseKey lower;
-            sword::VerseKey upper;
-        };
-        std::vector<Range> ranges;
-        const long scopeCount = scope.getCount();
-        for (long s = 0; s < scopeCount; ++s)
-            if (sword::VerseKey* range = dynamic_cast<sword::VerseKey*>(scope.getElement(s))) {
-                // The two bound accessors share one key: copy the lower bound first.
-                sword::VerseKey lower(range->getLowerBound());
-                ranges.push_back({lower, range->getUpperBound()});
-            }
-
+        IndexSearch search(standard);
+        const std::vector<int32_t> documents = search.matching(withStrongsForms(searchedText));
+        HitList hits(m_module, scope, static_cast<int>(documents.size()), m_hitKeys, m_hitIndices);
         lucene::document::Document doc;
         for (const int32_t document : documents) {
-            doc.clear();
-            if (!searcher.doc(document, doc))
-                continue;
-            const TCHAR* stored = doc.get(_T("key"));
-            if (!stored)
-                continue;
-            const QString keyText = QString::fromWCharArray(stored);
-            if (!vk) {
-                if (seen.contains(keyText))
-                    continue;
-                seen.insert(keyText);
-            }
-            const Placed placed = place(keyText);
-            long index = 0;
-            if (vk) {
-                index = static_cast<sword::VerseKey*>(placed.key)->getIndex();
-                const std::size_t at = static_cast<std::size_t>(std::max(0L, index));
-                if (at >= seenVerses.size())
-                    seenVerses.resize(at + 1);
-                if (seenVerses[at])
-                    continue;
-                seenVerses[at] = true;
-            }
-
-            int times = 1;
-            if (scopeCount > 0) {
-                times = 0;
-                if (vk)
-                    for (Range& range : ranges)
-                        times += range.lower.compare(*placed.key) <= 0
-                                 && range.upper.compare(*placed.key) >= 0;
-            }
-            const QString shown = placed.ownText ? keyText : QString::fromUtf8(placed.key->getText());
-            for (int t = 0; t < times; ++t) {
-                m_hitKeys.append(shown);
-                if (vk)
-                    m_hitIndices.append(index);
-            }
+            if (const TCHAR* stored = search.storedKey(document, doc))
+                hits.add(QString::fromWCharArray(stored));
         }
-        searcher.close();
+        search.close();
     } catch (...) {
         qWarning("CLucene exception occurred");
         showSearchAborted();
