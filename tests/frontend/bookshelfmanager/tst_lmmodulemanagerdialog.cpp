@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -99,6 +100,13 @@ class TestLmModuleManagerDialog : public QObject {
         manager()->findChild<QListWidget*>(QStringLiteral("configPageList"))->setCurrentRow(index);
     }
 
+    /// Delivers what the source's tab has queued for itself: the build of
+    /// its tree when it is first shown or after a refresh.
+    static void settle(LmSourceArea* area) {
+        if (area)
+            QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+    }
+
     /// The tab of the source, made current, once its tree is built.
     LmSourceArea* tab(const QString& caption) {
         LmSourceWidget* const widget = tabs();
@@ -106,7 +114,7 @@ class TestLmModuleManagerDialog : public QObject {
             if (widget->tabText(i) == caption) {
                 widget->setCurrentIndex(i);
                 auto* const area = qobject_cast<LmSourceArea*>(widget->widget(i));
-                QTest::qWait(20);
+                settle(area);
                 return area;
             }
         }
@@ -162,7 +170,9 @@ class TestLmModuleManagerDialog : public QObject {
     void grab(const QString& name) {
         QWidget* const dialog = manager();
         dialog->resize(900, 560);
-        QTest::qWait(50);
+        QTRY_COMPARE(dialog->size(), QSize(900, 560));
+        if (QLayout* const layout = dialog->layout())
+            layout->activate();
         const QImage image = dialog->grab().toImage();
         QVERIFY(!image.isNull());
         QVERIFY(image.save(testkit::buildDir() + QStringLiteral("/bookshelfmanager-") + name + QStringLiteral(".png")));
@@ -407,7 +417,6 @@ private slots:
 
         LmSourceArea* area = tab(QStringLiteral("Loopback"));
         QVERIFY(area);
-        QTest::qWait(50);
         QCOMPARE(area->treeWidget()->topLevelItemCount(), 0);
         QTest::mouseClick(area->refreshButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(row(area->treeWidget(), QStringLiteral("LmTestLex")), 30000);
@@ -418,7 +427,6 @@ private slots:
     void aSecondRefreshIsRefusedAndCancelStopsTheFirst() {
         LmSourceArea* const area = tab(QStringLiteral("Hanging"));
         QVERIFY(area);
-        QTest::qWait(50);
         const QStringList before = rows(area->treeWidget());
         int dialogs = -1;
         bool refusedSeen = false;
@@ -438,7 +446,9 @@ private slots:
         QVERIFY(refusedSeen);
         QCOMPARE(dialogs, 1);
         QVERIFY(!tabs()->findChild<QProgressDialog*>(QStringLiteral("sourceRefreshProgress")));
-        QTest::qWait(50);
+        // A tree built again from what the cancelled refresh left would be
+        // queued by now.
+        settle(area);
         QCOMPARE(rows(area->treeWidget()), before);
     }
 
@@ -580,7 +590,10 @@ private slots:
         showPage(2);
         manager()->resize(640, 480);
         manager()->move(30, 40);
-        QTest::qWait(20);
+        // The page's layout may widen the dialog past the size asked for: the
+        // geometry kept is the one it settles at.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         const QRect geometry(manager()->pos(), manager()->size());
         closeManager();
         QCOMPARE(manager()->size(), geometry.size());
