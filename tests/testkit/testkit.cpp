@@ -1,9 +1,12 @@
 #include "testkit/testkit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <QtGlobal>
+
+#include <cstdio>
 
 namespace testkit {
 
@@ -64,6 +67,25 @@ Run runProgram(const QString& program, const QStringList& args, const QStringLis
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+bool runSelf(const QStringList& args, const QStringList& env, int timeoutMs) {
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : env)
+        environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    // The program's own log is quiet without --debug.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    p.setProcessEnvironment(environment);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    const bool ended = p.waitForFinished(timeoutMs);
+    if (!ended)
+        p.kill();
+    p.waitForFinished();
+    std::fputs(p.readAll().constData(), stdout);
+    std::fflush(stdout);
+    return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace testkit

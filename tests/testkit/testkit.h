@@ -53,6 +53,12 @@ struct Run {
 /// entries ("NAME=value").
 Run runProgram(const QString& program, const QStringList& args, const QStringList& env = {});
 
+/// Runs this test program again with the arguments and the test's
+/// environment plus the given entries ("NAME=value"), its debug lines off;
+/// what it writes goes to this program's standard output. True when it ends
+/// within the time with exit code 0; past the time it is killed.
+bool runSelf(const QStringList& args, const QStringList& env, int timeoutMs);
+
 } // namespace testkit
 
 #endif

@@ -33,22 +33,10 @@ const char* const runVariable = "LUMORA_E2E_RUN";
 
 /// Runs this program again as one run of the reader's, on the same home.
 bool runPart(const char* part, int ftpPort) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(runVariable), QLatin1String(part));
-    env.insert(QStringLiteral("LUMORA_E2E_FTP_PORT"), QString::number(ftpPort));
-    // The program's own log is quiet without --debug.
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), QStringList());
-    const bool ended = p.waitForFinished(240000);
-    if (!ended)
-        p.kill();
-    p.waitForFinished();
-    std::fputs(p.readAll().constData(), stdout);
-    std::fflush(stdout);
-    return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return testkit::runSelf({},
+                            {QLatin1String(runVariable) + QLatin1Char('=') + QLatin1String(part),
+                             QStringLiteral("LUMORA_E2E_FTP_PORT=") + QString::number(ftpPort)},
+                            240000);
 }
 
 } // namespace

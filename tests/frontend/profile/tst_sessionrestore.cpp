@@ -19,20 +19,7 @@ const char* const runVariable = "LUMORA_SESSION_RUN";
 
 /// Runs one test function of a program run in a process of its own.
 bool runProgram(const char* function) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(runVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QLatin1String(function)});
-    const bool ended = p.waitForFinished(180000);
-    if (!ended)
-        p.kill();
-    p.waitForFinished();
-    std::fputs(p.readAll().constData(), stdout);
-    std::fflush(stdout);
-    return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return testkit::runSelf({QLatin1String(function)}, {QLatin1String(runVariable) + QStringLiteral("=1")}, 180000);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "frontend/lmmimedata.h"
 #include "frontend/searchdialog/csearchdialog.h"
 #include "frontend/searchdialog/csearchresultview.h"
+#include "searchdialogparts.h"
 #include "testkit/backend.h"
 #include "util/cpointers.h"
 
@@ -30,15 +31,6 @@
 #include <versekey.h>
 
 namespace {
-
-CSwordModuleInfo* work(const char* name) { return CPointers::backend()->findModuleByName(name); }
-
-template <typename T> T* child(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<Search::CSearchDialog*>(w))
-            return d->findChild<T*>(name);
-    return nullptr;
-}
 
 QWebFrame* preview() {
     QWebView* const view = child<QWebView>("searchPreview");

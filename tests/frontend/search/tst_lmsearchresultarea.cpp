@@ -13,6 +13,7 @@
 #include "frontend/searchdialog/csearchdialog.h"
 #include "frontend/searchdialog/csearchresultview.h"
 #include "frontend/searchdialog/lmsearchresultarea.h"
+#include "searchdialogparts.h"
 #include "testkit/backend.h"
 #include "testkit/gui/modal.h"
 #include "testkit/gui/saveas.h"
@@ -41,15 +42,6 @@
 using Search::LmSearchResultArea;
 
 namespace {
-
-CSwordModuleInfo* work(const char* name) { return CPointers::backend()->findModuleByName(name); }
-
-template <typename T> T* child(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<Search::CSearchDialog*>(w))
-            return d->findChild<T*>(name);
-    return nullptr;
-}
 
 const QString open = QStringLiteral("<span style=\"background-color:#FFFF66;\">");
 const QString close = QStringLiteral("</span>");
