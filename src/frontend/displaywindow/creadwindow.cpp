@@ -111,9 +111,10 @@ void CReadWindow::slotMoveToAnchor() {
 }
 
 void CReadWindow::resizeEvent(QResizeEvent* e) {
+    // The key is scrolled to once the view has its new size (its resized()
+    // signal): scrolling here would lay the page out once more at the size
+    // the view still has.
     CDisplayWindow::resizeEvent(e);
-    if (m_readDisplayWidget)
-        slotMoveToAnchor();
 }
 
 void CReadWindow::copyDisplayedText() {
