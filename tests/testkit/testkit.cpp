@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include <rawfiles.h>
+
 namespace testkit {
 
 QString fixtureLibrary() { return QString::fromLocal8Bit(qgetenv("LUMORA_FIXTURES")); }
@@ -67,6 +69,15 @@ Run runProgram(const QString& program, const QStringList& args, const QStringLis
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+bool addPersonalCommentary(const QString& library) {
+    const QString data = library + QStringLiteral("/modules/comments/rawfiles/personal/");
+    return QDir().mkpath(data) && sword::RawFiles::createModule(QFile::encodeName(data).constData()) == 0
+           && writeBytes(library + QStringLiteral("/mods.d/personal.conf"),
+                         "[Personal]\nDataPath=./modules/comments/rawfiles/personal/\n"
+                         "ModDrv=RawFiles\nSourceType=Plain\nEncoding=UTF-8\nLang=en\n"
+                         "Versification=KJV\nDescription=Personal commentary\n");
 }
 
 bool runSelf(const QStringList& args, const QStringList& env, int timeoutMs) {

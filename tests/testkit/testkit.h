@@ -53,6 +53,10 @@ struct Run {
 /// entries ("NAME=value").
 Run runProgram(const QString& program, const QStringList& args, const QStringList& env = {});
 
+/// Adds an empty personal commentary "Personal" (RawFiles, KJV
+/// versification) to the library folder, as an install of one leaves it.
+bool addPersonalCommentary(const QString& library);
+
 /// Runs this test program again with the arguments and the test's
 /// environment plus the given entries ("NAME=value"), its debug lines off;
 /// what it writes goes to this program's standard output. True when it ends

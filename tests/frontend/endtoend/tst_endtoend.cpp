@@ -23,10 +23,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <cstdio>
-
-#include <rawfiles.h>
-
 namespace {
 
 const char* const runVariable = "LUMORA_E2E_RUN";
@@ -81,14 +77,7 @@ private slots:
         // The Debian works, and an empty personal commentary in the home's
         // own library as an install leaves it.
         testkit::useLibraries({testkit::systemLibrary()});
-        const QString home = testkit::homeDir() + QStringLiteral("/.sword");
-        const QString data = home + QStringLiteral("/modules/comments/rawfiles/personal/");
-        QVERIFY(QDir().mkpath(data));
-        QCOMPARE(sword::RawFiles::createModule(QFile::encodeName(data).constData()), char(0));
-        QVERIFY(testkit::writeBytes(home + QStringLiteral("/mods.d/personal.conf"),
-                                    "[Personal]\nDataPath=./modules/comments/rawfiles/personal/\n"
-                                    "ModDrv=RawFiles\nSourceType=Plain\nEncoding=UTF-8\nLang=en\n"
-                                    "Versification=KJV\nDescription=Personal commentary\n"));
+        QVERIFY(testkit::addPersonalCommentary(testkit::homeDir() + QStringLiteral("/.sword")));
         serveFtpSource();
     }
 
