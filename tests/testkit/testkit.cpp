@@ -81,6 +81,11 @@ bool addPersonalCommentary(const QString& library) {
 }
 
 bool runSelf(const QStringList& args, const QStringList& env, int timeoutMs) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer build runs several times slower: its time limits are
+    // three times the usual ones.
+    timeoutMs *= 3;
+#endif
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : env)

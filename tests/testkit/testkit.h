@@ -60,7 +60,8 @@ bool addPersonalCommentary(const QString& library);
 /// Runs this test program again with the arguments and the test's
 /// environment plus the given entries ("NAME=value"), its debug lines off;
 /// what it writes goes to this program's standard output. True when it ends
-/// within the time with exit code 0; past the time it is killed.
+/// within the time (three times as long in the sanitizer build) with exit
+/// code 0; past the time it is killed.
 bool runSelf(const QStringList& args, const QStringList& env, int timeoutMs);
 
 } // namespace testkit
