@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
+
 using Search::CSearchDialog;
 
 namespace {
@@ -98,6 +100,24 @@ void pressButton(QWidget* w, QMessageBox::StandardButton which) {
 
 class TestCSearchDialog : public QObject {
     Q_OBJECT
+
+    /// Answers "Missing indices" with Yes and, once the index build shows
+    /// its progress, runs meanwhile and cancels the build; the timer stops
+    /// then.
+    void cancelIndexBuild(QTimer& answer, const std::function<void()>& meanwhile) {
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&answer, meanwhile] {
+            QWidget* const w = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* progress = qobject_cast<LmIndexProgressDialog*>(w)) {
+                meanwhile();
+                progress->cancel();
+                answer.stop();
+            }
+        });
+        answer.start();
+    }
 
 private slots:
     void initTestCase() {
@@ -253,26 +273,15 @@ private slots:
     void cancelledIndexingSearchesTheIndexedWorks() {
         work("StrongsGreek")->deleteIndex();
         bool refusedWhileRunning = false;
-        bool cancelled = false;
         QTimer answer;
-        answer.setInterval(20);
-        connect(&answer, &QTimer::timeout, this, [&] {
-            QWidget* const w = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                box->button(QMessageBox::Yes)->click();
-            } else if (auto* progress = qobject_cast<LmIndexProgressDialog*>(w)) {
-                // Another request meanwhile is refused and changes nothing.
-                CSearchDialog::openDialog({work("LmTestComm")}, "other");
-                refusedWhileRunning = CSearchDialog::isSearching() && textBox()->currentText() == "God"
-                                      && shownWorks().isEmpty();
-                progress->cancel();
-                cancelled = true;
-                answer.stop();
-            }
+        cancelIndexBuild(answer, [&] {
+            // Another request meanwhile is refused and changes nothing.
+            CSearchDialog::openDialog({work("LmTestComm")}, "other");
+            refusedWhileRunning = CSearchDialog::isSearching() && textBox()->currentText() == "God"
+                                  && shownWorks().isEmpty();
         });
-        answer.start();
         CSearchDialog::openDialog({work("LmTestBible"), work("StrongsGreek")}, "God");
-        QVERIFY(cancelled);
+        QVERIFY(!answer.isActive());
         QVERIFY(refusedWhileRunning);
         QVERIFY(!work("StrongsGreek")->hasIndex());
         QCOMPARE(shownWorks(), QStringList{"LmTestBible|7"});
@@ -285,17 +294,7 @@ private slots:
     void cancelledIndexingOfEveryWorkSaysTheSearchDidNotRun() {
         work("StrongsGreek")->deleteIndex();
         QTimer answer;
-        answer.setInterval(20);
-        connect(&answer, &QTimer::timeout, this, [&] {
-            QWidget* const w = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                box->button(QMessageBox::Yes)->click();
-            } else if (auto* progress = qobject_cast<LmIndexProgressDialog*>(w)) {
-                progress->cancel();
-                answer.stop();
-            }
-        });
-        answer.start();
+        cancelIndexBuild(answer, [] {});
         CSearchDialog::openDialog({work("StrongsGreek")}, "God");
         QVERIFY(!answer.isActive());
         QVERIFY(!work("StrongsGreek")->hasIndex());
