@@ -14,9 +14,16 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <CLucene.h>
 #include <rtfhtml.h>
@@ -127,6 +134,33 @@ const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     return buffer.data();
 }
 
+/// The text of a stored key. The library stores 16-bit units, so a key
+/// holds the surrogates of letters past 16 bits as they were written; the
+/// toolkit's own conversion reads each as a whole letter, a replacement
+/// character, and costs more than the rest of reading a hit's key.
+QString fromStored(const wchar_t* text) {
+    const std::size_t length = std::wcslen(text);
+    std::size_t units = length;
+    for (std::size_t i = 0; i < length; ++i)
+        units += static_cast<uint32_t>(text[i]) > 0xFFFF && static_cast<uint32_t>(text[i]) <= 0x10FFFF;
+    QString result(static_cast<int>(std::min<std::size_t>(units, INT_MAX / 2)), Qt::Uninitialized);
+    QChar* out = result.data();
+    QChar* const end = out + result.size();
+    for (std::size_t i = 0; i < length && out != end; ++i) {
+        const uint32_t c = static_cast<uint32_t>(text[i]);
+        if (c <= 0xFFFF) {
+            *out++ = QChar(static_cast<ushort>(c));
+        } else if (c <= 0x10FFFF && end - out >= 2) {
+            *out++ = QChar(QChar::highSurrogate(c));
+            *out++ = QChar(QChar::lowSurrogate(c));
+        } else {
+            *out++ = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    result.resize(static_cast<int>(out - result.constData()));
+    return result;
+}
+
 /// A number written as the library writes it: digits without a leading zero.
 bool plainNumber(const QChar* begin, const QChar* end, int& value) {
     if (begin == end || end - begin > 6 || (*begin == QLatin1Char('0') && end - begin > 1))
@@ -164,6 +198,42 @@ const QHash<QString, std::pair<char, char>>& parseableBooks(const sword::VerseKe
         }
     }
     return *known.insert(id, books);
+}
+
+/// The index of the last verse, introductions counted, of the key's
+/// versification; found once for each.
+long lastIndex(const sword::VerseKey& key) {
+    static QHash<QByteArray, long> known;
+    const QByteArray id(key.getVersificationSystem());
+    auto it = known.constFind(id);
+    if (it != known.constEnd())
+        return *it;
+    sword::VerseKey last(key);
+    last.setIntros(true);
+    last.setPosition(sword::BOTTOM);
+    return *known.insert(id, std::max(0L, last.getIndex()));
+}
+
+/// Whether the index folder holds a commit, a file "segments" or one of
+/// "segments_" and a generation in base 36, as the library looks for one;
+/// its own check opens the folder as an index directory first, which costs
+/// a dozen system calls.
+bool holdsCommit(DIR* folder) {
+    while (const dirent* entry = readdir(folder)) {
+        const char* const name = entry->d_name;
+        if (std::strncmp(name, "segments", 8) != 0)
+            continue;
+        if (name[8] == '\0')
+            return true;
+        if (name[8] != '_' || name[9] == '\0')
+            continue;
+        const char* c = name + 9;
+        while (std::isdigit(static_cast<unsigned char>(*c)) || (*c >= 'a' && *c <= 'z'))
+            ++c;
+        if (*c == '\0')
+            return true;
+    }
+    return false;
 }
 
 /// A search in the index of one work: the index folder read in large
@@ -285,9 +355,7 @@ private:
         m_number->setIntros(true);
         m_number->setAutoNormalize(false);
         m_indices.reserve(count);
-        sword::VerseKey last(*m_verseKey);
-        last.setPosition(sword::BOTTOM);
-        m_seenVerses.resize(static_cast<std::size_t>(std::max(0L, last.getIndex())) + 1);
+        m_seenVerses.resize(static_cast<std::size_t>(lastIndex(*m_verseKey)) + 1);
         m_parseable = &parseableBooks(*m_verseKey);
     }
 
@@ -680,7 +748,39 @@ QString CSwordModuleInfo::getModuleStandardIndexLocation() const {
 
 bool CSwordModuleInfo::hasIndex() const {
     const QString standard = getModuleStandardIndexLocation();
-    if (standard.isEmpty() || !QDir(standard).exists())
+    if (standard.isEmpty())
+        return false;
+    // Reading the settings file costs more than the rest of a search: what
+    // was found stands while neither the folder nor the file has changed.
+    struct stat folder;
+    if (::stat(QFile::encodeName(standard).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        m_indexCheck.known = false;
+        return false;
+    }
+    struct stat meta;
+    const QByteArray metaPath =
+        QFile::encodeName(getModuleBaseIndexLocation() + QLatin1String("/lumora-index.conf"));
+    if (::stat(metaPath.constData(), &meta) != 0)
+        std::memset(&meta, 0, sizeof meta);
+    const std::array<long long, 12> stamp{
+        static_cast<long long>(folder.st_dev),     static_cast<long long>(folder.st_ino),
+        static_cast<long long>(folder.st_mtim.tv_sec), static_cast<long long>(folder.st_mtim.tv_nsec),
+        static_cast<long long>(folder.st_ctim.tv_sec), static_cast<long long>(folder.st_ctim.tv_nsec),
+        static_cast<long long>(meta.st_ino),       static_cast<long long>(meta.st_size),
+        static_cast<long long>(meta.st_mtim.tv_sec), static_cast<long long>(meta.st_mtim.tv_nsec),
+        static_cast<long long>(meta.st_ctim.tv_sec), static_cast<long long>(meta.st_ctim.tv_nsec)};
+    if (m_indexCheck.known && m_indexCheck.stamp == stamp)
+        return m_indexCheck.result;
+    const bool result = readIndexState(standard);
+    m_indexCheck.known = true;
+    m_indexCheck.result = result;
+    m_indexCheck.stamp = stamp;
+    return result;
+}
+
+bool CSwordModuleInfo::readIndexState(const QString& standard) const {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(QFile::encodeName(standard).constData()), closedir);
+    if (!folder)
         return false;
 
     QSettings meta(getModuleBaseIndexLocation() + QLatin1String("/lumora-index.conf"),
@@ -688,19 +788,15 @@ bool CSwordModuleInfo::hasIndex() const {
     if (hasVersion() && meta.value("module-version").toString() != config(Version))
         return false;
 
-    if (meta.value("index-version").toUInt() == INDEX_VERSION) {
-        try {
-            return lucene::index::IndexReader::indexExists(QFile::encodeName(standard).constData());
-        } catch (...) {
-            return false;
-        }
-    }
+    if (meta.value("index-version").toUInt() == INDEX_VERSION)
+        return holdsCommit(folder.get());
     qDebug("%s: INDEX_VERSION is not compatible with this version of Lumora.",
            m_dataCache.name.toUtf8().constData());
     return false;
 }
 
 void CSwordModuleInfo::deleteIndex() {
+    m_indexCheck.known = false;
     deleteIndexForModule(m_dataCache.name);
     emit hasIndexChanged(false);
 }
@@ -853,6 +949,7 @@ void writeIndexSettings(const QString& base, const CSwordModuleInfo* work) {
 
 void CSwordModuleInfo::buildIndex() {
     m_cancelIndexing = false;
+    m_indexCheck.known = false;
 
     if (!hasSafeName()) {
         util::showBackendMessage(
@@ -961,6 +1058,7 @@ void CSwordModuleInfo::buildIndex() {
             m_cancelIndexing = false;
         } else {
             writeIndexSettings(base, this);
+            m_indexCheck.known = false;
             emit hasIndexChanged(true);
         }
     } catch (...) {
@@ -1013,7 +1111,7 @@ bool CSwordModuleInfo::searchIndexed(const QString& searchedText, sword::ListKey
         lucene::document::Document doc;
         for (const int32_t document : documents) {
             if (const TCHAR* stored = search.storedKey(document, doc))
-                hits.add(QString::fromWCharArray(stored));
+                hits.add(fromStored(stored));
         }
         search.close();
     } catch (...) {

@@ -1,6 +1,8 @@
 #ifndef CSWORDMODULEINFO_H
 #define CSWORDMODULEINFO_H
 
+#include <array>
+
 #include <QFlags>
 #include <QIcon>
 #include <QMetaType>
@@ -191,6 +193,17 @@ private:
 
     /// Forgets the hits of the last search.
     void clearSearchResult();
+    /// Whether the index folder holds an index of this version of the work,
+    /// read from the folder and its settings file.
+    bool readIndexState(const QString& standard) const;
+
+    /// What the index folder held when it was last looked at: the folder's
+    /// and its settings file's device, inode, times and size.
+    struct IndexCheck {
+        bool known = false;
+        bool result = false;
+        std::array<long long, 12> stamp{};
+    };
 
     sword::SWModule* m_module;
     // The hits are kept as key texts and, in verse-keyed works, verse
@@ -203,6 +216,7 @@ private:
     CSwordBackend* m_backend;
     bool m_hidden;
     bool m_cancelIndexing;
+    mutable IndexCheck m_indexCheck;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CSwordModuleInfo::Categories)

@@ -1,5 +1,7 @@
 #include "backend/drivers/lmindexfeeder.h"
 
+#include <algorithm>
+
 #include <QString>
 
 #include <CLucene.h>
@@ -75,6 +77,20 @@ void LmIndexFeeder::run() {
         buffer[static_cast<std::size_t>(n)] = L'\0';
         return buffer.data();
     };
+    // The library stores a text as 16-bit units and cuts what lies beyond:
+    // a key is stored as its UTF-16 units, letters past 16 bits as their two
+    // surrogates, which the search reads back whole.
+    std::vector<wchar_t> keyBuffer(m_fieldChars);
+    auto units = [&keyBuffer](const QByteArray& utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        int n = std::min(text.size(), static_cast<int>(keyBuffer.size()) - 1);
+        if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
+            --n;
+        for (int i = 0; i < n; ++i)
+            keyBuffer[static_cast<std::size_t>(i)] = static_cast<wchar_t>(text.at(i).unicode());
+        keyBuffer[static_cast<std::size_t>(std::max(n, 0))] = L'\0';
+        return keyBuffer.data();
+    };
     const int storedKey = lucene::document::Field::STORE_YES | lucene::document::Field::INDEX_NO;
     const int tokenized = lucene::document::Field::STORE_NO | lucene::document::Field::INDEX_TOKENIZED;
     for (;;) {
@@ -91,7 +107,7 @@ void LmIndexFeeder::run() {
         try {
             for (const Entry& e : batch) {
                 lucene::document::Document doc;
-                doc.add(*_CLNEW lucene::document::Field(_T("key"), wide(e.key), storedKey));
+                doc.add(*_CLNEW lucene::document::Field(_T("key"), units(e.key), storedKey));
                 doc.add(*_CLNEW lucene::document::Field(_T("content"), wide(e.content), tokenized));
                 for (const QByteArray& f : e.footnotes)
                     doc.add(*_CLNEW lucene::document::Field(_T("footnote"), wide(f), tokenized));

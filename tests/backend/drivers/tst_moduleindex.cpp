@@ -76,6 +76,7 @@ private slots:
     void scopes();
     void cancelOnFirstProgress();
     void versionChangeOutdatesIndex();
+    void changesByOthersAreSeen();
     void damagedIndexAbortsSearch();
     void unsafeNameCannotBeIndexed();
     void failedBuildLeavesNoFolder_data();
@@ -89,6 +90,7 @@ private slots:
     void debianHits();
     void paddedStrongsWildcards();
     void lexiconEntriesOfOneName();
+    void keysBeyondSixteenBits();
     void hitsAsTheLibraryReadsThem_data();
     void hitsAsTheLibraryReadsThem();
     void collectedDocuments_data();
@@ -138,6 +140,22 @@ void TestModuleIndex::initTestCase() {
     QVERIFY(lexConf.open(QIODevice::WriteOnly));
     lexConf.write("[LmThousand]\nDataPath=./lexdict/thousand/thousand\nModDrv=RawLD\nEncoding=UTF-8\n");
     lexConf.close();
+    // A lexicon whose keys hold letters outside ASCII, some beyond 16 bits.
+    QFile wideFile(m_lib.path() + "/wide.imp");
+    QVERIFY(wideFile.open(QIODevice::WriteOnly));
+    wideFile.write(QString::fromUtf8("$$$\u1F00\u03B3\u03AC\u03C0\u03B7\nA word of love.\n"
+                                     "$$$\U0001D50A\U0001D52C\U0001D521\nA word in Fraktur.\n"
+                                     "$$$\u00C4rger \U0001F600\nA word with a face.\n"
+                                     "$$$Plain\nA word alone.\n")
+                       .toUtf8());
+    wideFile.close();
+    QVERIFY(QDir().mkpath(m_lib.path() + "/lexdict/wide"));
+    imp2ld.start("imp2ld", {"wide.imp", "-o", "lexdict/wide/wide"});
+    QVERIFY(imp2ld.waitForFinished(60000));
+    QFile wideConf(m_lib.path() + "/mods.d/wide.conf");
+    QVERIFY(wideConf.open(QIODevice::WriteOnly));
+    wideConf.write("[LmWideKeys]\nDataPath=./lexdict/wide/wide\nModDrv=RawLD\nEncoding=UTF-8\n");
+    wideConf.close();
     testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_lib.path()});
     util::setMessageHook(recordMessage);
 
@@ -265,6 +283,29 @@ void TestModuleIndex::versionChangeOutdatesIndex() {
     QVERIFY(!work("LmNoVersion")->hasIndex());
     writeConf(m_lib.path(), "LmVersioned", "Version=1.0");
     load();
+}
+
+// Another program, or another copy of the work, may build or remove the
+// index meanwhile: each question looks again.
+void TestModuleIndex::changesByOthersAreSeen() {
+    CSwordModuleInfo* bible = work("LmNoVersion");
+    bible->buildIndex();
+    QVERIFY(bible->hasIndex());
+    const QDir standard(bible->getModuleStandardIndexLocation());
+    const QStringList commits = standard.entryList({"segments_*"}, QDir::Files);
+    QCOMPARE(commits.size(), 1);
+    QVERIFY(QFile::rename(standard.filePath(commits.first()), standard.filePath("set-aside")));
+    QVERIFY(!bible->hasIndex());
+    QVERIFY(QFile::rename(standard.filePath("set-aside"), standard.filePath(commits.first())));
+    QVERIFY(bible->hasIndex());
+
+    QVERIFY(QDir(bible->getModuleBaseIndexLocation()).removeRecursively());
+    QVERIFY(!bible->hasIndex());
+    std::unique_ptr<CSwordModuleInfo> other(bible->clone());
+    other->buildIndex();
+    QVERIFY(bible->hasIndex());
+    other->deleteIndex();
+    QVERIFY(!bible->hasIndex());
 }
 
 void TestModuleIndex::damagedIndexAbortsSearch() {
@@ -617,6 +658,31 @@ void TestModuleIndex::lexiconEntriesOfOneName() {
     }
     QVERIFY(expected.size() > 40);
     QCOMPARE(found, expected);
+}
+
+// The library's index stores 16-bit units: keys with letters past them come
+// back whole.
+void TestModuleIndex::keysBeyondSixteenBits() {
+    CSwordModuleInfo* lex = work("LmWideKeys");
+    QVERIFY(lex);
+    lex->buildIndex();
+    sword::ListKey noScope;
+    QVERIFY(lex->searchIndexed("word", noScope));
+    QStringList found = lex->searchResultKeys();
+    QStringList expected;
+    sword::SWModule* mod = lex->module();
+    for (mod->setPosition(sword::TOP); !mod->popError(); mod->increment())
+        expected << QString::fromUtf8(mod->getKeyText());
+    QCOMPARE(expected.size(), 4);
+    QVERIFY(expected.contains(QString::fromUtf8("\U0001D50A\U0001D52C\U0001D521").toUpper()));
+    found.sort();
+    expected.sort();
+    QCOMPARE(found, expected);
+    // Each hit opens its own entry.
+    for (long i = 0; i < lex->searchResult().getCount(); ++i) {
+        const QString key = QString::fromUtf8(lex->searchResult().getElement(i)->getText());
+        QVERIFY2(expected.contains(key), qPrintable(key));
+    }
 }
 
 // The hits are every stored key of the index's answer as the library reads
