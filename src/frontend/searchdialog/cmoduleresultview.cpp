@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <iterator>
+
 #include <listkey.h>
 
 namespace Search {
@@ -90,12 +93,25 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
 
 void CModuleResultView::fitColumns() {
     const QStyleOptionViewItem options = viewOptions();
+    const QFontMetrics metrics(font());
+    if (m_headerWidths.size() != columnCount()) {
+        m_headerWidths.clear();
+        for (int column = 0; column < columnCount(); ++column)
+            m_headerWidths << header()->sectionSizeHint(column);
+    }
     m_fittedColumnsWidth = 0;
     for (int column = 0; column < columnCount(); ++column) {
-        int width = header()->sectionSizeHint(column);
+        int width = m_headerWidths.at(column);
         for (QTreeWidgetItemIterator it(this); *it; ++it) {
-            const QModelIndex index = indexFromItem(*it, column);
-            int itemWidth = itemDelegate(index)->sizeHint(options, index).width();
+            const QString text = (*it)->text(column);
+            const int advance = metrics.horizontalAdvance(text);
+            const bool icon = !(*it)->icon(column).isNull();
+            int& extra = m_cellExtra[qMin(column, 1) * 2 + (icon ? 1 : 0)];
+            if (extra < 0) {
+                const QModelIndex index = indexFromItem(*it, column);
+                extra = qMax(0, itemDelegate(index)->sizeHint(options, index).width() - advance);
+            }
+            int itemWidth = advance + extra;
             if (column == 0) {
                 int depth = rootIsDecorated() ? 1 : 0;
                 for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
@@ -107,6 +123,14 @@ void CModuleResultView::fitColumns() {
         setColumnWidth(column, width);
         m_fittedColumnsWidth += width;
     }
+}
+
+void CModuleResultView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_headerWidths.clear();
+        std::fill(std::begin(m_cellExtra), std::end(m_cellExtra), -1);
+    }
+    QTreeWidget::changeEvent(event);
 }
 
 void CModuleResultView::setupStrongsResults(CSwordModuleInfo* module, QTreeWidgetItem* parent,

@@ -39,6 +39,9 @@ signals:
     void moduleChanged();
     void strongsSelected(CSwordModuleInfo*, QStringList*);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 protected slots:
     void executed(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void copyResultWithText();
@@ -66,6 +69,11 @@ private:
     QHash<CSwordModuleInfo*, StrongsResultClass*> m_strongsResults;
     QSize m_size;
     int m_fittedColumnsWidth = 0;
+    /// The header's widths, and what the delegate adds to a text's advance
+    /// in each column without and with an icon; asked once for each font
+    /// and style.
+    QVector<int> m_headerWidths;
+    int m_cellExtra[4] = {-1, -1, -1, -1};
 };
 
 } // namespace Search

@@ -60,7 +60,11 @@ void CSearchDialog::openDialog(const QList<CSwordModuleInfo*>& modules, const QS
     if (m_staticDialog == nullptr)
         m_staticDialog = new CSearchDialog(parentDialog);
     CSearchDialog* const dialog = m_staticDialog;
-    dialog->reset();
+    // A text given is set at once: emptying the field first would lay it
+    // out twice.
+    dialog->m_searchOptionsArea->reset(!searchText.isEmpty());
+    dialog->m_searchResultArea->reset();
+    dialog->m_searchedWorks.clear();
     if (!modules.isEmpty())
         dialog->setModules(modules);
     else
@@ -229,11 +233,18 @@ void CSearchDialog::startSearch() {
 
     searching = true;
     QWidget* const textBox = m_searchOptionsArea->searchTextBox();
-    m_searchOptionsArea->searchButton()->setEnabled(false);
-    textBox->setEnabled(false);
+    const bool indexed = CSwordModuleSearch::modulesHaveIndices(modules());
+    // Events are handled during a search only while indices are built or
+    // hits are grouped by Strong's number; only then can the box and the
+    // button be reached, and disabling the focused box moves the focus
+    // around twice.
+    const bool eventsRun = !indexed || originalText.contains(QLatin1String("strong:"));
+    if (eventsRun) {
+        m_searchOptionsArea->searchButton()->setEnabled(false);
+        textBox->setEnabled(false);
+    }
 
     bool go = true;
-    const bool indexed = CSwordModuleSearch::modulesHaveIndices(modules());
     if (!indexed) {
         const QMessageBox::StandardButton answer = util::showQuestion(
             this, tr("Missing indices"),
@@ -273,8 +284,10 @@ void CSearchDialog::startSearch() {
             util::showBackendMessage(m.kind, m.title, m.text);
     }
 
-    m_searchOptionsArea->searchButton()->setEnabled(true);
-    textBox->setEnabled(true);
+    if (eventsRun) {
+        m_searchOptionsArea->searchButton()->setEnabled(true);
+        textBox->setEnabled(true);
+    }
     textBox->setFocus();
     searching = false;
 }

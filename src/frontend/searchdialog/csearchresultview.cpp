@@ -19,6 +19,40 @@ namespace {
 /// The verse position of a row's hit.
 constexpr int placeRole = Qt::UserRole;
 
+/// A hit row that serves its key text and verse position itself: the
+/// toolkit's own storage costs two allocations a role, more than the rest
+/// of a row.
+class HitItem : public QTreeWidgetItem {
+public:
+    HitItem(const QString& text, qlonglong place, bool hasPlace)
+        : QTreeWidgetItem(UserType), m_text(text), m_place(place), m_hasPlace(hasPlace) {}
+
+    QVariant data(int column, int role) const override {
+        if (column == 0) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return m_text;
+            if (role == placeRole)
+                return m_hasPlace ? QVariant(m_place) : QVariant();
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            m_text = value.toString();
+        else if (column == 0 && role == placeRole) {
+            m_hasPlace = value.isValid();
+            m_place = value.toLongLong();
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    QString m_text;
+    qlonglong m_place;
+    bool m_hasPlace;
+};
+
 } // namespace
 
 CSearchResultView::CSearchResultView(QWidget* parent) : QTreeWidget(parent) {
@@ -69,13 +103,8 @@ void CSearchResultView::setupTree(CSwordModuleInfo* module) {
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> items;
     items.reserve(hits.size());
-    for (int i = 0; i < hits.size(); ++i) {
-        auto* const item = new QTreeWidgetItem();
-        item->setText(0, hits.at(i));
-        if (byPlace)
-            item->setData(0, placeRole, static_cast<qlonglong>(places.at(i)));
-        items << item;
-    }
+    for (int i = 0; i < hits.size(); ++i)
+        items << new HitItem(hits.at(i), byPlace ? places.at(i) : 0, byPlace);
     addTopLevelItems(items);
     setUpdatesEnabled(true);
     setCurrentItem(items.first());

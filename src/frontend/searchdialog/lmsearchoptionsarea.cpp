@@ -185,8 +185,10 @@ void LmSearchOptionsArea::setSearchText(const QString& text) {
         index = 0;
     }
     m_searchTextCombo->setCurrentIndex(index);
-    // An empty item does not reach the edit field by itself.
-    m_searchTextCombo->setEditText(text);
+    // An empty item does not reach the edit field by itself; setting the
+    // text it already shows lays the field out again.
+    if (m_searchTextCombo->currentText() != text)
+        m_searchTextCombo->setEditText(text);
     m_searchTextCombo->setFocus();
 }
 
@@ -203,6 +205,12 @@ void LmSearchOptionsArea::setModules(const QList<CSwordModuleInfo*>& modules) {
     }
     m_moduleNames = names;
     const QString text = names.join(QStringLiteral(", "));
+    if (m_modulesCombo->count() > 0 && m_modulesCombo->itemText(0) == text) {
+        // Chosen last time too: the history stays as it is.
+        m_modulesCombo->setCurrentIndex(0);
+        m_modulesCombo->setToolTip(text);
+        return;
+    }
     for (int i = 0; i < m_modulesCombo->count(); ++i) {
         if (m_modulesCombo->itemText(i) == text) {
             m_modulesCombo->removeItem(i);
@@ -253,9 +261,10 @@ void LmSearchOptionsArea::chooseModules() {
     delete chooser;
 }
 
-void LmSearchOptionsArea::reset() {
+void LmSearchOptionsArea::reset(bool keepText) {
     m_rangeChooserCombo->setCurrentIndex(0);
-    m_searchTextCombo->clearEditText();
+    if (!keepText)
+        m_searchTextCombo->clearEditText();
 }
 
 void LmSearchOptionsArea::refreshRanges() {

@@ -37,8 +37,9 @@ public:
     void setSearchText(const QString& text);
     void addToHistory(const QString& text);
     QList<CSwordModuleInfo*> modules() const { return m_modules; }
-    /// Back to no scope and an empty search text; histories and works stay.
-    void reset();
+    /// Back to no scope and, unless the text is kept, an empty search text;
+    /// histories and works stay.
+    void reset(bool keepText = false);
     /// The verse ranges of the chosen scope; empty without a scope.
     sword::ListKey searchScope() const;
     bool hasSearchScope() const;
