@@ -97,14 +97,27 @@ void benchSearch() {
             QCoreApplication::processEvents();
             Search::CSearchDialog::getSearchDialog()->reset();
         }
-        ours = std::min(ours, bestOf(1, [&] {
-            Search::CSearchDialog::openDialog({kjv, web}, QStringLiteral("love"));
-            oursHits = shownHits();
-        }));
-        bare = std::min(bare, bestOf(1, [&] {
-            bareHits = bareSearch(kjv->getModuleStandardIndexLocation(), L"love")
-                       + bareSearch(web->getModuleStandardIndexLocation(), L"love");
-        }));
+        const auto runOurs = [&] {
+            ours = std::min(ours, bestOf(1, [&] {
+                Search::CSearchDialog::openDialog({kjv, web}, QStringLiteral("love"));
+                oursHits = shownHits();
+            }));
+        };
+        const auto runBare = [&] {
+            bare = std::min(bare, bestOf(1, [&] {
+                bareHits = bareSearch(kjv->getModuleStandardIndexLocation(), L"love")
+                           + bareSearch(web->getModuleStandardIndexLocation(), L"love");
+            }));
+        };
+        // The side that runs first after the preview meets caches the
+        // page's layout has filled: each side goes first every other round.
+        if (i % 2 == 0) {
+            runOurs();
+            runBare();
+        } else {
+            runBare();
+            runOurs();
+        }
     }
     Search::CSearchDialog::closeDialog();
     QCoreApplication::processEvents();
