@@ -11,10 +11,14 @@ CHistoryComboBox::CHistoryComboBox(QWidget* parent) : QComboBox(parent) {
 
 void CHistoryComboBox::addToHistory(const QString& text) {
     const int old = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (old >= 0)
-        removeItem(old);
-    const int position = count() == 0 ? 0 : 1;
-    insertItem(position, text);
+    const int position = count() - (old >= 0 ? 1 : 0) == 0 ? 0 : 1;
+    // Already where it goes: taking it out and in again would only set the
+    // field's text twice.
+    if (old != position) {
+        if (old >= 0)
+            removeItem(old);
+        insertItem(position, text);
+    }
     setCurrentIndex(position);
 }
 

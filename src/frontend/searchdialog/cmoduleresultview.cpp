@@ -82,8 +82,10 @@ void CModuleResultView::setupTree(const QList<CSwordModuleInfo*>& modules, const
         if (!work)
             return;
         const int count = work->searchResultCount();
-        auto* const item = new QTreeWidgetItem(this, {work->name(), QString::number(count)});
+        // Filled before it joins the tree, which then tells its view once.
+        auto* const item = new QTreeWidgetItem({work->name(), QString::number(count)});
         item->setIcon(0, util::tool::getIconForModule(work));
+        addTopLevelItem(item);
         if (strongs)
             setupStrongsResults(work, item, number);
     }

@@ -325,6 +325,11 @@ private slots:
         search("a");
         QCOMPARE(items(textBox()), (QStringList{"", "a", "b"}));
         QCOMPARE(textBox()->currentText(), QStringLiteral("a"));
+        // Searched again where it stands: nothing moves.
+        search("a");
+        QCOMPARE(items(textBox()), (QStringList{"", "a", "b"}));
+        QCOMPARE(textBox()->currentText(), QStringLiteral("a"));
+        QCOMPARE(textBox()->currentIndex(), 1);
 
         // Opened with a new text, which is searched at once and kept.
         CSearchDialog::openDialog({work("LmTestBible")}, "light");
