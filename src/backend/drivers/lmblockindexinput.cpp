@@ -10,11 +10,13 @@
 
 namespace {
 const int32_t blockBytes = 16384;
-const std::size_t blocksAtHand = 4;
+const std::size_t blocksAtHand = 8;
 } // namespace
 
 struct LmBlockIndexInput::File {
     int descriptor = -1;
+    std::vector<Block> blocks = std::vector<Block>(blocksAtHand);
+    uint64_t uses = 0;
     ~File() {
         if (descriptor >= 0)
             ::close(descriptor);
@@ -33,11 +35,11 @@ LmBlockIndexInput* LmBlockIndexInput::open(const char* path) {
 }
 
 LmBlockIndexInput::LmBlockIndexInput(std::shared_ptr<File> file, int64_t length)
-    : m_file(std::move(file)), m_length(length), m_blocks(blocksAtHand) {}
+    : m_file(std::move(file)), m_length(length) {}
 
 LmBlockIndexInput::LmBlockIndexInput(const LmBlockIndexInput& other)
     : lucene::store::IndexInput(other), m_file(other.m_file), m_length(other.m_length),
-      m_position(other.m_position), m_blocks(blocksAtHand) {}
+      m_position(other.m_position) {}
 
 LmBlockIndexInput::~LmBlockIndexInput() = default;
 
@@ -47,10 +49,11 @@ const LmBlockIndexInput::Block& LmBlockIndexInput::blockAt(int64_t position) {
     const int64_t start = position - position % blockBytes;
     if (m_current && m_current->start == start)
         return *m_current;
-    Block* oldest = &m_blocks.front();
-    for (Block& block : m_blocks) {
+    File& file = *m_file;
+    Block* oldest = &file.blocks.front();
+    for (Block& block : file.blocks) {
         if (block.start == start) {
-            block.used = ++m_uses;
+            block.used = ++file.uses;
             m_current = &block;
             return block;
         }
@@ -58,11 +61,12 @@ const LmBlockIndexInput::Block& LmBlockIndexInput::blockAt(int64_t position) {
             oldest = &block;
     }
     oldest->start = -1;
-    oldest->bytes.resize(blockBytes);
+    if (!oldest->bytes)
+        oldest->bytes.reset(new uint8_t[blockBytes]);
     const int32_t wanted = static_cast<int32_t>(std::min<int64_t>(blockBytes, m_length - start));
     int32_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::pread(m_file->descriptor, oldest->bytes.data() + got,
+        const ssize_t n = ::pread(file.descriptor, oldest->bytes.get() + got,
                                   static_cast<std::size_t>(wanted - got), start + got);
         if (n < 0 && errno == EINTR)
             continue;
@@ -72,7 +76,7 @@ const LmBlockIndexInput::Block& LmBlockIndexInput::blockAt(int64_t position) {
     }
     oldest->start = start;
     oldest->size = got;
-    oldest->used = ++m_uses;
+    oldest->used = ++file.uses;
     m_current = oldest;
     return *oldest;
 }
@@ -94,7 +98,7 @@ void LmBlockIndexInput::readBytes(uint8_t* b, const int32_t len) {
         const int32_t n = std::min(len - done, block.size - offset);
         if (n <= 0)
             _CLTHROWA(CL_ERR_IO, "read past EOF");
-        std::memcpy(b + done, block.bytes.data() + offset, static_cast<std::size_t>(n));
+        std::memcpy(b + done, block.bytes.get() + offset, static_cast<std::size_t>(n));
         done += n;
         m_position += n;
     }

@@ -10,7 +10,8 @@
 /// A file of an index read in blocks of 16 KiB, of which a few stay at
 /// hand: the library reads its files a kilobyte at a time, and the parts of
 /// one compound file it reads in turn lie far apart. Copies share the open
-/// file, each keeps blocks of its own.
+/// file and its blocks: the library makes a copy for every term and list of
+/// postings it reads. Copies are read by one thread at a time.
 class LmBlockIndexInput : public lucene::store::IndexInput {
 public:
     /// Null when the file cannot be opened.
@@ -28,13 +29,13 @@ public:
     const char* getObjectName() const override;
 
 private:
-    struct File;
     struct Block {
         int64_t start = -1;
         int32_t size = 0;
         uint64_t used = 0;
-        std::vector<uint8_t> bytes;
+        std::unique_ptr<uint8_t[]> bytes;
     };
+    struct File;
 
     LmBlockIndexInput(std::shared_ptr<File> file, int64_t length);
     LmBlockIndexInput(const LmBlockIndexInput& other);
@@ -44,8 +45,7 @@ private:
     std::shared_ptr<File> m_file;
     int64_t m_length;
     int64_t m_position = 0;
-    std::vector<Block> m_blocks;
-    uint64_t m_uses = 0;
+    /// The block last read from, which another copy may have reused since.
     const Block* m_current = nullptr;
 };
 

@@ -106,7 +106,13 @@ void CModuleResultView::fitColumns() {
         int width = m_headerWidths.at(column);
         for (QTreeWidgetItemIterator it(this); *it; ++it) {
             const QString text = (*it)->text(column);
-            const int advance = metrics.horizontalAdvance(text);
+            auto known = m_advances.constFind(text);
+            if (known == m_advances.constEnd()) {
+                if (m_advances.size() > 512)
+                    m_advances.clear();
+                known = m_advances.insert(text, metrics.horizontalAdvance(text));
+            }
+            const int advance = *known;
             const bool icon = !(*it)->icon(column).isNull();
             int& extra = m_cellExtra[qMin(column, 1) * 2 + (icon ? 1 : 0)];
             if (extra < 0) {
@@ -130,6 +136,7 @@ void CModuleResultView::fitColumns() {
 void CModuleResultView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_headerWidths.clear();
+        m_advances.clear();
         std::fill(std::begin(m_cellExtra), std::end(m_cellExtra), -1);
     }
     QTreeWidget::changeEvent(event);

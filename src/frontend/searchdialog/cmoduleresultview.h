@@ -74,6 +74,8 @@ private:
     /// and style.
     QVector<int> m_headerWidths;
     int m_cellExtra[4] = {-1, -1, -1, -1};
+    /// Text advances met before: work names and counts come again.
+    QHash<QString, int> m_advances;
 };
 
 } // namespace Search

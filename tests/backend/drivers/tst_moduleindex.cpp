@@ -815,6 +815,30 @@ void TestModuleIndex::blockReads() {
     QCOMPARE(copy->readByte(), static_cast<uint8_t>(bytes.at(16385)));
     QCOMPARE(in->readByte(), static_cast<uint8_t>(bytes.at(0)));
 
+    // Copies share their blocks: more copies than blocks at hand, each in a
+    // block of its own and reading in turn, so that each finds its block
+    // taken over by another, still read their own bytes.
+    const QString widePath = dir.path() + "/wide";
+    QByteArray wide(16384 * 20, '\0');
+    for (int i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char>((i * 13 + i / 509) & 0xff);
+    QFile wideFile(widePath);
+    QVERIFY(wideFile.open(QIODevice::WriteOnly));
+    wideFile.write(wide);
+    wideFile.close();
+    std::unique_ptr<LmBlockIndexInput> wideIn(LmBlockIndexInput::open(QFile::encodeName(widePath).constData()));
+    QVERIFY(wideIn);
+    std::vector<std::unique_ptr<lucene::store::IndexInput>> copies;
+    for (int c = 0; c < 18; ++c) {
+        copies.emplace_back(wideIn->clone());
+        copies.back()->seek(c * 16384 + 16380);
+    }
+    for (int round = 0; round < 8; ++round)
+        for (auto& copy : copies) {
+            const int at = static_cast<int>(copy->getFilePointer());
+            QCOMPARE(copy->readByte(), static_cast<uint8_t>(wide.at(at)));
+        }
+
     in->seek(49999);
     in->readByte();
     QVERIFY_EXCEPTION_THROWN(in->readByte(), CLuceneError);
