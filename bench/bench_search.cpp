@@ -84,12 +84,14 @@ void benchSearch() {
 
     // The two sides take turns, so that what the machine does meanwhile
     // (writing the indices just built, other programs) falls on both alike;
-    // a run takes a millisecond or two, so the best of fifteen counts.
+    // a run takes a millisecond or two, so the best of thirty-one counts:
+    // with fewer, a slow spell of the machine can outlast the runs of one
+    // side and decide the figure.
     int oursHits = 0;
     int bareHits = 0;
     double ours = 1e300;
     double bare = 1e300;
-    const int runs = std::max(15, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
+    const int runs = std::max(31, qEnvironmentVariableIntValue("LUMORA_BENCH_RUNS"));
     for (int i = 0; i < runs; ++i) {
         // The previous search's preview shown, then cleared as the next
         // search clears it, both untimed.
