@@ -134,30 +134,18 @@ const wchar_t* toWide(const QString& text, std::vector<wchar_t>& buffer) {
     return buffer.data();
 }
 
-/// The text of a stored key. The library stores 16-bit units, so a key
+/// The text of a stored key. The library reads back 16-bit units, so a key
 /// holds the surrogates of letters past 16 bits as they were written; the
 /// toolkit's own conversion reads each as a whole letter, a replacement
 /// character, and costs more than the rest of reading a hit's key.
 QString fromStored(const wchar_t* text) {
-    const std::size_t length = std::wcslen(text);
-    std::size_t units = length;
-    for (std::size_t i = 0; i < length; ++i)
-        units += static_cast<uint32_t>(text[i]) > 0xFFFF && static_cast<uint32_t>(text[i]) <= 0x10FFFF;
-    QString result(static_cast<int>(std::min<std::size_t>(units, INT_MAX / 2)), Qt::Uninitialized);
-    QChar* out = result.data();
-    QChar* const end = out + result.size();
-    for (std::size_t i = 0; i < length && out != end; ++i) {
+    const int length = static_cast<int>(std::min<std::size_t>(std::wcslen(text), INT_MAX));
+    QString result(length, Qt::Uninitialized);
+    QChar* const out = result.data();
+    for (int i = 0; i < length; ++i) {
         const uint32_t c = static_cast<uint32_t>(text[i]);
-        if (c <= 0xFFFF) {
-            *out++ = QChar(static_cast<ushort>(c));
-        } else if (c <= 0x10FFFF && end - out >= 2) {
-            *out++ = QChar(QChar::highSurrogate(c));
-            *out++ = QChar(QChar::lowSurrogate(c));
-        } else {
-            *out++ = QChar(QChar::ReplacementCharacter);
-        }
+        out[i] = c <= 0xFFFF ? QChar(static_cast<ushort>(c)) : QChar(QChar::ReplacementCharacter);
     }
-    result.resize(static_cast<int>(out - result.constData()));
     return result;
 }
 

@@ -62,9 +62,7 @@ void CSearchDialog::openDialog(const QList<CSwordModuleInfo*>& modules, const QS
     CSearchDialog* const dialog = m_staticDialog;
     // A text given is set at once: emptying the field first would lay it
     // out twice.
-    dialog->m_searchOptionsArea->reset(!searchText.isEmpty());
-    dialog->m_searchResultArea->reset();
-    dialog->m_searchedWorks.clear();
+    dialog->reset(!searchText.isEmpty());
     if (!modules.isEmpty())
         dialog->setModules(modules);
     else
@@ -166,8 +164,8 @@ void CSearchDialog::setSearchText(const QString& text) { m_searchOptionsArea->se
 
 sword::ListKey CSearchDialog::searchScope() { return m_searchOptionsArea->searchScope(); }
 
-void CSearchDialog::reset() {
-    m_searchOptionsArea->reset();
+void CSearchDialog::reset(bool keepText) {
+    m_searchOptionsArea->reset(keepText);
     m_searchResultArea->reset();
     m_searchedWorks.clear();
 }

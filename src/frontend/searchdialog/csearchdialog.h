@@ -47,7 +47,8 @@ public:
     QString searchText() const;
     void setSearchText(const QString& text);
     sword::ListKey searchScope();
-    void reset();
+    /// No scope, no results and, unless kept, an empty search text.
+    void reset(bool keepText = false);
     /// The text rewritten by the chosen search type.
     QString prepareSearchText(const QString& text);
 

@@ -62,6 +62,24 @@ void writeConf(const QString& lib, const QString& name, const QString& extra) {
                 .toUtf8());
 }
 
+/// A RawLD lexicon named name in the library, made by imp2ld from the
+/// entries in imp form; the data lies in lexdict/FILE.
+void makeLexicon(const QString& lib, const QString& file, const QString& name, const QByteArray& imp) {
+    QFile impFile(lib + "/" + file + ".imp");
+    QVERIFY(impFile.open(QIODevice::WriteOnly));
+    impFile.write(imp);
+    impFile.close();
+    QVERIFY(QDir().mkpath(lib + "/lexdict/" + file));
+    QProcess imp2ld;
+    imp2ld.setWorkingDirectory(lib);
+    imp2ld.start("imp2ld", {file + ".imp", "-o", "lexdict/" + file + "/" + file});
+    QVERIFY(imp2ld.waitForFinished(60000));
+    QCOMPARE(imp2ld.exitCode(), 0);
+    QFile conf(lib + "/mods.d/" + file + ".conf");
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QString("[%1]\nDataPath=./lexdict/%2/%2\nModDrv=RawLD\nEncoding=UTF-8\n").arg(name, file).toUtf8());
+}
+
 } // namespace
 
 class TestModuleIndex : public QObject {
@@ -127,35 +145,16 @@ void TestModuleIndex::initTestCase() {
     QByteArray imp;
     for (int i = 1; i <= 1000; ++i)
         imp += QString("$$$Entry%1\nText %1\n").arg(i, 4, 10, QChar('0')).toUtf8();
-    QFile impFile(m_lib.path() + "/thousand.imp");
-    QVERIFY(impFile.open(QIODevice::WriteOnly));
-    impFile.write(imp);
-    impFile.close();
-    QVERIFY(QDir().mkpath(m_lib.path() + "/lexdict/thousand"));
-    QProcess imp2ld;
-    imp2ld.setWorkingDirectory(m_lib.path());
-    imp2ld.start("imp2ld", {"thousand.imp", "-o", "lexdict/thousand/thousand"});
-    QVERIFY(imp2ld.waitForFinished(60000));
-    QFile lexConf(m_lib.path() + "/mods.d/thousand.conf");
-    QVERIFY(lexConf.open(QIODevice::WriteOnly));
-    lexConf.write("[LmThousand]\nDataPath=./lexdict/thousand/thousand\nModDrv=RawLD\nEncoding=UTF-8\n");
-    lexConf.close();
+    makeLexicon(m_lib.path(), "thousand", "LmThousand", imp);
     // A lexicon whose keys hold letters outside ASCII, some beyond 16 bits.
-    QFile wideFile(m_lib.path() + "/wide.imp");
-    QVERIFY(wideFile.open(QIODevice::WriteOnly));
-    wideFile.write(QString::fromUtf8("$$$\u1F00\u03B3\u03AC\u03C0\u03B7\nA word of love.\n"
-                                     "$$$\U0001D50A\U0001D52C\U0001D521\nA word in Fraktur.\n"
-                                     "$$$\u00C4rger \U0001F600\nA word with a face.\n"
-                                     "$$$Plain\nA word alone.\n")
-                       .toUtf8());
-    wideFile.close();
-    QVERIFY(QDir().mkpath(m_lib.path() + "/lexdict/wide"));
-    imp2ld.start("imp2ld", {"wide.imp", "-o", "lexdict/wide/wide"});
-    QVERIFY(imp2ld.waitForFinished(60000));
-    QFile wideConf(m_lib.path() + "/mods.d/wide.conf");
-    QVERIFY(wideConf.open(QIODevice::WriteOnly));
-    wideConf.write("[LmWideKeys]\nDataPath=./lexdict/wide/wide\nModDrv=RawLD\nEncoding=UTF-8\n");
-    wideConf.close();
+    makeLexicon(m_lib.path(), "wide", "LmWideKeys",
+                QString::fromUtf8("$$$\u1F00\u03B3\u03AC\u03C0\u03B7\nA word of love.\n"
+                                  "$$$\U0001D50A\U0001D52C\U0001D521\nA word in Fraktur.\n"
+                                  "$$$\u00C4rger \U0001F600\nA word with a face.\n"
+                                  "$$$Plain\nA word alone.\n")
+                    .toUtf8());
+    if (QTest::currentTestFailed())
+        return;
     testkit::useLibraries({testkit::fixtureLibrary(), testkit::systemLibrary(), m_lib.path()});
     util::setMessageHook(recordMessage);
 

@@ -197,9 +197,16 @@ private slots:
         QCOMPARE(textBox()->historyItems(), QStringList{"God"});
         QVERIFY(!work("LmTestBible")->hasIndex());
 
-        testkit::ModalAnswer yes([](QWidget* w) { pressButton(w, QMessageBox::Yes); });
+        // While the question and the build handle events, the search cannot
+        // be started again.
+        bool reachable = true;
+        testkit::ModalAnswer yes([&reachable](QWidget* w) {
+            reachable = child<QPushButton>("searchButton")->isEnabled() || textBox()->isEnabled();
+            pressButton(w, QMessageBox::Yes);
+        });
         search("God");
         QVERIFY(yes.answered());
+        QVERIFY(!reachable);
         QVERIFY(work("LmTestBible")->hasIndex());
         QCOMPARE(shownWorks(), QStringList{"LmTestBible|7"});
         QCOMPARE(shownHits().first(), QStringLiteral("Genesis 1:1"));
